@@ -1,0 +1,5 @@
+#include "xmas/globals.h"
+
+namespace xmas {
+Globals* G = nullptr;
+}

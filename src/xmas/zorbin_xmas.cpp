@@ -1,0 +1,25 @@
+#include <iostream>
+#include <memory>
+
+#include "xmas/game.h"
+#include "xmas/globals.h"
+#include "xmas/window.h"
+#include "zb/logging/log.h"
+
+int main() {
+    zb::log = new cpplog::OstreamLogger(std::cout);
+    LOG_TRACE(zb::log) << "Logger Initialised";
+    xmas::G = new xmas::Globals;
+    LOG_TRACE(zb::log) << "Initialising window (" << xmas::WINDOW_WIDTH << "," << xmas::WINDOW_HEIGHT << ")";
+    xmas::G->window = std::make_shared<sf::RenderWindow>();
+    xmas::createGameWindow(*xmas::G->window);
+
+    {
+        xmas::Game game;
+        game.startUp();
+        while (xmas::G->window->isOpen()) game.frame();
+    }
+    delete xmas::G;
+    xmas::G = nullptr;
+    return 0;
+}

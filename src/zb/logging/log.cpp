@@ -1,0 +1,80 @@
+#include "zb/logging/log.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+
+namespace zb {
+cpplog::BaseLogger* log = nullptr;
+}
+
+namespace cpplog {
+
+const char* levelName(unsigned level) {
+    static const char* const names[] = {"TRACE", "DEBUG", "INFO", "WARN", "ERROR", "FATAL"};
+    return level <= LL_FATAL ? names[level] : "OTHER";
+}
+
+bool OstreamLogger::sendLogMessage(LogData* data) {
+    mOut << data->buffer;
+    mOut.flush();
+    return true;
+}
+
+LogData::LogData() : streamBuf(buffer, LOG_BUFFER_SIZE), stream(&streamBuf) { buffer[0] = '\0'; }
+
+const char* baseFileName(const char* path) {
+    if (const char* slash = std::strrchr(path, '/')) return slash + 1;
+    if (const char* backslash = std::strrchr(path, '\\')) return backslash + 1;
+    return path;
+}
+
+LogMessage::LogMessage(const char* file, unsigned line, unsigned level, BaseLogger* logger)
+    : mLogger(logger) {
+    Init(file, line, level);
+}
+
+LogMessage::~LogMessage() { Flush(); }
+
+bool& LogMessage::getSetFatal() {
+    static bool fatalHandled = false;
+    return fatalHandled;
+}
+
+void LogMessage::Init(const char* file, unsigned line, unsigned level) {
+    mData = new LogData;
+    mData->level = level;
+    mData->line = line;
+    mData->fullPath = file;
+    mData->fileName = baseFileName(file);
+    mData->messageTime = std::time(nullptr);
+    gmtime_r(&mData->messageTime, &mData->utcTime);
+    std::ios::fmtflags defaults = mData->stream.flags();
+    mData->stream << std::left << std::setw(5) << levelName(level);
+    mData->stream.flags(defaults);
+    mData->stream << " - " << mData->fileName << "(" << line << "): ";
+}
+
+BaseLogger* LogMessage::receiver() const {
+    // A message logged before main has set up the logger still reaches standard output.
+    static OstreamLogger fallback(std::cout);
+    return mLogger ? mLogger : &fallback;
+}
+
+void LogMessage::Flush() {
+    if (mFlushed) return;
+    std::size_t length = mData->streamBuf.written();
+    // The put area stops two short of the buffer, so the newline and terminator always fit.
+    if (length == 0 || mData->buffer[length - 1] != '\n') mData->buffer[length++] = '\n';
+    mData->buffer[length] = '\0';
+    mDeleteMessage = receiver()->sendLogMessage(mData);
+    mFlushed = true;
+    if (mData->level == LL_FATAL && !getSetFatal()) {
+        getSetFatal() = true;
+        std::exit(1);
+    }
+    if (mDeleteMessage) delete mData;
+}
+
+}  // namespace cpplog

@@ -1,0 +1,26 @@
+#pragma once
+// Finds and drives a top-level X window the way a window manager or a player would.
+#include <X11/Xlib.h>
+#include <string>
+
+namespace zbtest {
+
+class X11Session {
+public:
+    X11Session();
+    ~X11Session();
+    bool ok() const { return mDisplay != nullptr; }
+
+    // Polls for a window whose name is `title`; 0 when none appears within `seconds`.
+    Window findWindow(const std::string& title, double seconds);
+    // The window's client area size in pixels.
+    void windowSize(Window window, int& width, int& height);
+    // Asks the window to close, as a window manager does, with a WM_DELETE_WINDOW message.
+    void requestClose(Window window);
+
+private:
+    Window search(Window root, const std::string& title);
+    Display* mDisplay = nullptr;
+};
+
+}  // namespace zbtest

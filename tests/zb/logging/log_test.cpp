@@ -1,0 +1,114 @@
+#include "zb/logging/log.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "support/testlog.h"
+
+namespace {
+
+std::string logLine(unsigned level, const char* file, unsigned line, const std::string& text) {
+    std::ostringstream out;
+    cpplog::OstreamLogger logger(out);
+    cpplog::LogMessage(file, line, level, &logger).getStream() << text;
+    return out.str();
+}
+
+TEST(Log, LineFormat) {
+    struct Case {
+        unsigned level;
+        const char* file;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {0, "src/a.cpp", "x", "TRACE - a.cpp(7): x\n"},
+        {1, "src/a.cpp", "x", "DEBUG - a.cpp(7): x\n"},
+        {2, "src/a.cpp", "x", "INFO  - a.cpp(7): x\n"},
+        {3, "src/a.cpp", "x", "WARN  - a.cpp(7): x\n"},
+        {4, "src/a.cpp", "x", "ERROR - a.cpp(7): x\n"},
+        {5 + 4, "src/a.cpp", "x", "OTHER - a.cpp(7): x\n"},
+        {2, "plain.cpp", "x", "INFO  - plain.cpp(7): x\n"},
+        {2, "C:\\src\\win.cpp", "x", "INFO  - win.cpp(7): x\n"},
+        {2, "C:\\src\\zb/logging/mixed.cpp", "x", "INFO  - mixed.cpp(7): x\n"},
+        {2, "src/a.cpp", "already ended\n", "INFO  - a.cpp(7): already ended\n"},
+        {2, "src/a.cpp", "", "INFO  - a.cpp(7): \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(logLine(c.level, c.file, 7, c.text), c.expected);
+    }
+}
+
+TEST(Log, StreamedValuesUseDefaultFormatting) {
+    std::ostringstream out;
+    cpplog::OstreamLogger logger(out);
+    cpplog::LogMessage("f.cpp", 3, cpplog::LL_DEBUG, &logger).getStream()
+        << "Time Multiplier: " << 1.1 << " " << 42 << " " << std::setw(4) << 7;
+    EXPECT_EQ(out.str(), "DEBUG - f.cpp(3): Time Multiplier: 1.1 42    7\n");
+}
+
+TEST(Log, LongTextIsCutToTheRecord) {
+    std::string text(30000, 'a');
+    std::string line = logLine(2, "a.cpp", 1, text);
+    // 19999 characters then the terminator fill the 20000-character record.
+    ASSERT_EQ(line.size(), cpplog::LOG_BUFFER_SIZE - 1);
+    EXPECT_EQ(line.substr(0, 14), "INFO  - a.cpp(");
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(line[line.size() - 2], 'a');
+}
+
+TEST(Log, TextThatJustFitsIsKeptWhole) {
+    std::string prefix = "INFO  - a.cpp(1): ";
+    std::string text(cpplog::LOG_BUFFER_SIZE - 2 - prefix.size(), 'b');
+    EXPECT_EQ(logLine(2, "a.cpp", 1, text), prefix + text + "\n");
+}
+
+TEST(LogDeath, FatalEndsTheProcessAfterTheWholeLine) {
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            LOG_FATAL(zb::log) << "the end " << 5;
+        },
+        ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): the end 5\n$");
+}
+
+TEST(LogDeath, FailedCheckNamesItsCondition) {
+    int blocks = 3;
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            CHECK(blocks == 4) << "Couldn't load " << "skybox!";
+        },
+        ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): Check failed: blocks == 4: Couldn't load skybox!\n$");
+}
+
+TEST(LogDeath, FailedCheckWithoutMessage) {
+    bool loaded = false;
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            CHECK(loaded);
+        },
+        ::testing::ExitedWithCode(1), "Check failed: loaded: \n$");
+}
+
+TEST(Log, PassingCheckEvaluatesNothingElse) {
+    int evaluated = 0;
+    auto sideEffect = [&] { return ++evaluated; };
+    CHECK(evaluated == 0) << sideEffect();
+    EXPECT_EQ(evaluated, 0);
+}
+
+TEST(Log, FatalAfterTheFlagIsSetReturns) {
+    std::ostringstream out;
+    cpplog::OstreamLogger logger(out);
+    cpplog::LogMessage::getSetFatal() = true;
+    cpplog::LogMessage("x.cpp", 1, cpplog::LL_FATAL, &logger).getStream() << "late";
+    cpplog::LogMessage::getSetFatal() = false;
+    EXPECT_EQ(out.str(), "FATAL - x.cpp(1): late\n");
+}
+
+}  // namespace
