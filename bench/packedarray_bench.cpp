@@ -21,29 +21,75 @@ public:
 
 constexpr unsigned COUNT = 65535;
 
-void BM_PackedAddRemove(benchmark::State& state) {
-    Records s;
-    for (auto _ : state) {
-        unsigned id = s.add();
-        benchmark::DoNotOptimize(id);
-        s.remove(id);
-    }
-}
-BENCHMARK(BM_PackedAddRemove);
+constexpr unsigned BATCH = 16384;
 
-void BM_VectorPushPop(benchmark::State& state) {
+// Reports the time of one operation, a batch of adds and removes per iteration.
+void perOperation(benchmark::State& state, unsigned operations) {
+    state.counters["ns_per_op"] =
+        benchmark::Counter(operations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PackedAdd(benchmark::State& state) {
+    Records s;
+    static unsigned ids[BATCH];
+    for (auto _ : state) {
+        for (unsigned& id : ids) id = s.add();
+        benchmark::DoNotOptimize(ids);
+        state.PauseTiming();
+        for (unsigned id : ids) s.remove(id);
+        state.ResumeTiming();
+    }
+    perOperation(state, BATCH);
+}
+BENCHMARK(BM_PackedAdd);
+
+void BM_PackedRemove(benchmark::State& state) {
+    Records s;
+    static unsigned ids[BATCH];
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (unsigned& id : ids) id = s.add();
+        state.ResumeTiming();
+        // Removing from the front moves the last record every time, the costly case.
+        for (unsigned id : ids) s.remove(id);
+        benchmark::ClobberMemory();
+    }
+    perOperation(state, BATCH);
+}
+BENCHMARK(BM_PackedRemove);
+
+void BM_VectorPushBack(benchmark::State& state) {
     std::vector<Record> v;
     v.reserve(COUNT);
     for (auto _ : state) {
-        v.push_back(Record{});
+        for (unsigned i = 0; i < BATCH; ++i) v.push_back(Record{i, 0, 0, 0, 0, 0});
         benchmark::DoNotOptimize(v.data());
-        v.back() = v.front();
-        v.pop_back();
+        state.PauseTiming();
+        v.clear();
+        state.ResumeTiming();
     }
+    perOperation(state, BATCH);
 }
-BENCHMARK(BM_VectorPushPop);
+BENCHMARK(BM_VectorPushBack);
 
-void BM_PackedHasLookup(benchmark::State& state) {
+void BM_VectorSwapRemove(benchmark::State& state) {
+    std::vector<Record> v;
+    v.reserve(COUNT);
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.assign(BATCH, Record{});
+        state.ResumeTiming();
+        while (!v.empty()) {
+            v.front() = v.back();
+            v.pop_back();
+        }
+        benchmark::ClobberMemory();
+    }
+    perOperation(state, BATCH);
+}
+BENCHMARK(BM_VectorSwapRemove);
+
+void BM_PackedHas(benchmark::State& state) {
     Records s;
     std::vector<unsigned> ids;
     for (unsigned i = 0; i < COUNT; ++i) ids.push_back(s.add());
@@ -51,10 +97,21 @@ void BM_PackedHasLookup(benchmark::State& state) {
     for (auto _ : state) {
         unsigned id = ids[i++ & 0x7FFF];
         benchmark::DoNotOptimize(s.has(id));
+    }
+}
+BENCHMARK(BM_PackedHas);
+
+void BM_PackedLookup(benchmark::State& state) {
+    Records s;
+    std::vector<unsigned> ids;
+    for (unsigned i = 0; i < COUNT; ++i) ids.push_back(s.add());
+    unsigned i = 0;
+    for (auto _ : state) {
+        unsigned id = ids[i++ & 0x7FFF];
         benchmark::DoNotOptimize(s.lookup(id));
     }
 }
-BENCHMARK(BM_PackedHasLookup);
+BENCHMARK(BM_PackedLookup);
 
 void BM_VectorIndex(benchmark::State& state) {
     std::vector<Record> v(COUNT);
@@ -63,8 +120,7 @@ void BM_VectorIndex(benchmark::State& state) {
     unsigned i = 0;
     for (auto _ : state) {
         unsigned id = ids[i++ & 0x7FFF];
-        benchmark::DoNotOptimize(id < v.size());
-        benchmark::DoNotOptimize(&v[id]);
+        benchmark::DoNotOptimize(&v.at(id));
     }
 }
 BENCHMARK(BM_VectorIndex);

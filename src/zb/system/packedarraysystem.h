@@ -36,8 +36,7 @@ public:
     }
 
     unsigned add() override {
-        // Position 0xFFFF would read as "free", so the last position is never handed out.
-        CHECK(numObjects < MAX_OBJECTS - 1) << this->displayName() << " is full: no room for another record";
+        if (__builtin_expect(!hasRoom(), 0)) failFull();
         Index& in = indices[freelistDequeue];
         freelistDequeue = in.next;
         in.id += 0x10000;
@@ -81,7 +80,19 @@ private:
         return in.id == id && in.index != FREE;
     }
 
+    // Position 0xFFFF would read as "free", so the last position is never handed out.
+    bool hasRoom() const { return numObjects < MAX_OBJECTS - 1; }
+
     void checkLive(unsigned id, const char* operation) {
+        if (__builtin_expect(!isLive(id), 0)) failDead(id, operation);
+    }
+
+    // The failure paths stay out of line so the hot operations inline into their callers.
+    __attribute__((noinline, cold)) void failFull() {
+        CHECK(hasRoom()) << this->displayName() << " is full: no room for another record";
+    }
+
+    __attribute__((noinline, cold)) void failDead(unsigned id, const char* operation) {
         CHECK(isLive(id)) << this->displayName() << ": " << operation << " of dead id 0x" << std::hex << id;
     }
 };
