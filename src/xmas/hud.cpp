@@ -1,0 +1,70 @@
+#include "xmas/hud.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+namespace xmas {
+
+const char* const STORY_TEXT =
+    "Zorbin's Xmas\nA xmas vellboards advent-ure.\n\nSo here's the thing ... zorbin was kicking back, \n"
+    "having some egg nog and mince pies, when all \nof a sudden, his xmas lights went out.\n"
+    "So up he gets, and out comes the net, to catch some of \n"
+    "those moonbugs -- a primary power source on the moon.\n\n"
+    "Click, press, or smash something to start...\nOh and this game has no sound, \n"
+    "so please make the sound effects yourself.\n -QK\n";
+
+const char* const MAKER_ADDRESS = "https://zorbins-xmas.example.org";
+
+namespace {
+
+sf::Text makeText(const std::string& string, const sf::Font& font, sf::Color colour) {
+    sf::Text text(string, font, HUD_CHARACTER_SIZE);
+    text.setFillColor(colour);
+    return text;
+}
+
+}  // namespace
+
+std::string helpText(int moonbugsCaught) {
+    return std::string("help: ") + "wasd/arrows: move\n" + "left-click: use net, " +
+           "right-click: add/remove blocks\n" + "t: teleport, z/Z: zoom\n" + "moonbugs: " +
+           std::to_string(moonbugsCaught) + " caught (" + std::to_string(MOONBUGS_NEEDED) + " needed)\n";
+}
+
+std::string closingMessage() {
+    return std::string("Yay, xmas is saved! You showed those moonbug jerks!\n"
+                       "Stay tuned, zorbin will have more adventures in 2012! [") +
+           MAKER_ADDRESS + "]";
+}
+
+void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
+    sf::Text text = makeText(STORY_TEXT, font, sf::Color::Green);
+    sf::FloatRect bounds = text.getLocalBounds();
+    sf::Vector2f size(target.getSize());
+    sf::Vector2f position((size.x - bounds.width) * 0.5f, (size.y - bounds.height) * 0.5f);
+    text.setPosition(position);
+
+    sf::RectangleShape box(sf::Vector2f(bounds.width, bounds.height));
+    box.setPosition(position);
+    box.setFillColor(sf::Color(0, 0, 0, 200));
+    box.setOutlineThickness(0);
+    box.setOutlineColor(sf::Color::Black);
+    target.draw(box);
+    target.draw(text);
+}
+
+void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) {
+    sf::Text text = makeText(helpText(moonbugsCaught), font, sf::Color::White);
+    text.setPosition(0, 0);
+    target.draw(text);
+}
+
+void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font) {
+    sf::Text text = makeText(closingMessage(), font, sf::Color::Green);
+    sf::FloatRect bounds = text.getLocalBounds();
+    sf::Vector2f size(target.getSize());
+    text.setPosition((size.x - bounds.width) * 0.5f, size.y - bounds.height - 4);
+    target.draw(text);
+}
+
+}  // namespace xmas

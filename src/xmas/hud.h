@@ -1,0 +1,26 @@
+#pragma once
+// The texts drawn over the world in window pixels: the story screen until it is dismissed, then
+// the help text with the moonbug counter, and the closing message once the tree is lit.
+#include <string>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+
+namespace xmas {
+
+constexpr int MOONBUGS_NEEDED = 10;
+constexpr unsigned HUD_CHARACTER_SIZE = 16;
+extern const char* const STORY_TEXT;
+extern const char* const MAKER_ADDRESS;
+
+std::string helpText(int moonbugsCaught);
+std::string closingMessage();
+
+// Centred green story text over a translucent black box of the text's size.
+void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font);
+// White help text and counter at the top left.
+void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught);
+// Green closing message, centred, its bottom 4 pixels above the lower edge.
+void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font);
+
+}  // namespace xmas
