@@ -29,4 +29,8 @@ struct Entity {
     void send(Message* message);
 };
 
+// The entity's component in `system` (the first, if it joined twice), or InvalidID if it is not
+// in that system.
+unsigned componentOf(const Entity& entity, const ISystemBase* system);
+
 }  // namespace zb
