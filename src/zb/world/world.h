@@ -1,6 +1,15 @@
 #pragma once
+// The chunk store.
+//
+// `chunks` owns every chunk, in order of creation; a chunk is created by the first getBlock that
+// touches it and then never moves, changes place in the list or dies while the world lives, so a
+// Block* handed out stays valid. In front of the list sit two shortcuts that only ever point at
+// chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and `mLast`, the chunk of the
+// previous lookup, which the tile renderer's column walk and a sensor trace hit again and again.
+#include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 #include "zb/world/block.h"
 
@@ -13,6 +22,8 @@ struct Chunk {
     unsigned cx = 0;
     unsigned cy = 0;
     std::unique_ptr<Block[]> blocks;
+
+    Block& at(unsigned lx, unsigned ly) { return blocks[ly * CHUNK_SIZE + lx]; }
 };
 
 // The chunk store: an unbounded grid of blocks, generated a chunk at a time on first access.
@@ -25,10 +36,21 @@ public:
     virtual Block* getBlock(unsigned int x, unsigned int y);
 
 protected:
-    // Fills a fresh all-air chunk; the default terrain has stone, ores and slopes.
+    // Fills a fresh all-air chunk whose cx and cy are set; the default terrain has stone, ores
+    // and slopes.
     virtual void generate(Chunk& chunk);
 
     std::list<std::unique_ptr<Chunk>> chunks;
+
+private:
+    static std::uint64_t chunkKey(unsigned cx, unsigned cy) {
+        return static_cast<std::uint64_t>(cx) << 32 | cy;
+    }
+    Chunk* findChunk(unsigned cx, unsigned cy);
+    Chunk* createChunk(unsigned cx, unsigned cy);
+
+    std::unordered_map<std::uint64_t, Chunk*> mIndex;
+    Chunk* mLast = nullptr;
 };
 
 }  // namespace zb

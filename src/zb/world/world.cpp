@@ -1,0 +1,43 @@
+#include "zb/world/world.h"
+
+#include <new>
+
+#include "zb/logging/log.h"
+#include "zb/world/terrain.h"
+
+namespace zb {
+
+void World::setFocusPosition(unsigned int, unsigned int) {}
+
+Block* World::getBlock(unsigned int x, unsigned int y) {
+    unsigned cx = x >> 8, cy = y >> 8;
+    Chunk* chunk = findChunk(cx, cy);
+    if (!chunk) chunk = createChunk(cx, cy);
+    mLast = chunk;
+    return &chunk->at(x & 255, y & 255);
+}
+
+void World::generate(Chunk& chunk) { generateDefaultTerrain(chunk); }
+
+Chunk* World::findChunk(unsigned cx, unsigned cy) {
+    if (mLast && mLast->cx == cx && mLast->cy == cy) return mLast;
+    auto found = mIndex.find(chunkKey(cx, cy));
+    return found == mIndex.end() ? nullptr : found->second;
+}
+
+Chunk* World::createChunk(unsigned cx, unsigned cy) {
+    LOG_DEBUG(log) << "Generating chunk " << std::hex << cx << "," << cy;
+    std::unique_ptr<Chunk> chunk(new (std::nothrow) Chunk);
+    CHECK(chunk) << "Can't allocate a new chunk";
+    chunk->cx = cx;
+    chunk->cy = cy;
+    chunk->blocks.reset(new (std::nothrow) Block[Chunk::CHUNK_SIZE * Chunk::CHUNK_SIZE]());
+    CHECK(chunk->blocks) << "Can't allocate a new chunk";
+    generate(*chunk);
+    Chunk* stored = chunk.get();
+    chunks.push_back(std::move(chunk));
+    mIndex.emplace(chunkKey(cx, cy), stored);
+    return stored;
+}
+
+}  // namespace zb

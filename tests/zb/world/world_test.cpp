@@ -1,0 +1,97 @@
+#include "zb/world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "zb/logging/log.h"
+
+namespace {
+
+// Collects the log so a test can count "Generating chunk" lines.
+class WorldTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous = zb::log;
+        zb::log = &logger;
+    }
+    void TearDown() override { zb::log = previous; }
+
+    std::string takeLog() {
+        std::string text = out.str();
+        out.str("");
+        return text;
+    }
+
+    std::ostringstream out;
+    cpplog::OstreamLogger logger{out};
+    cpplog::BaseLogger* previous = nullptr;
+    zb::World world;
+};
+
+TEST_F(WorldTest, SameCellGivesTheSamePointerAndKeepsWrites) {
+    zb::Block* first = world.getBlock(0x80000004, 0x47FFFF00);
+    *first = zb::BL_SMILEY;
+    for (unsigned x = 0; x < 3000; x += 256) world.getBlock(x, 7);  // more chunks in between
+    EXPECT_EQ(world.getBlock(0x80000004, 0x47FFFF00), first);
+    EXPECT_EQ(*world.getBlock(0x80000004, 0x47FFFF00), zb::BL_SMILEY);
+    EXPECT_EQ(world.getBlock(0x80000005, 0x47FFFF00), first + 1);
+    EXPECT_EQ(world.getBlock(0x80000004, 0x47FFFF01), first + 256);
+}
+
+TEST_F(WorldTest, LogsOneLinePerNewChunkInHex) {
+    world.getBlock(0x80000004, 0x47FFFF00);
+    world.getBlock(0x800000FF, 0x47FFFFFF);
+    world.getBlock(0x80000000, 0x47FFFF00);
+    std::string log = takeLog();
+    EXPECT_TRUE(std::regex_match(log, std::regex("DEBUG - world\\.cpp\\([0-9]+\\): Generating chunk 800000,47ffff\n")))
+        << log;
+    world.getBlock(0xFFFFFFFF, 0);
+    world.getBlock(0, 0);
+    log = takeLog();
+    EXPECT_NE(log.find("Generating chunk ffffff,0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Generating chunk 0,0\n"), std::string::npos) << log;
+    world.getBlock(0x80000004, 0x47FFFF00);
+    world.getBlock(5, 5);
+    EXPECT_EQ(takeLog(), "");
+}
+
+TEST_F(WorldTest, SkyAboveTheGroundLineGroundBelow) {
+    int airBelow = 0;
+    for (unsigned x = 0x80000000; x < 0x80000100; ++x) {
+        EXPECT_EQ(*world.getBlock(x, 0x48000000), zb::BL_AIR);
+        EXPECT_EQ(*world.getBlock(x, 0xFFFFFFFF), zb::BL_AIR);
+        airBelow += *world.getBlock(x, 0x47FFFFFF) == zb::BL_AIR;
+    }
+    EXPECT_LT(airBelow, 256);  // the top ground row comes from the noise
+}
+
+// A subclass sees a fresh chunk all air with its coordinates set, once.
+class RecordingWorld : public zb::World {
+public:
+    int generated = 0;
+    bool allAir = true;
+    unsigned lastCx = 0, lastCy = 0;
+
+protected:
+    void generate(zb::Chunk& chunk) override {
+        ++generated;
+        lastCx = chunk.cx;
+        lastCy = chunk.cy;
+        for (unsigned i = 0; i < 65536; ++i) allAir = allAir && chunk.blocks[i] == zb::BL_AIR;
+        chunk.at(1, 2) = zb::BL_STONE;
+    }
+};
+
+TEST(WorldGenerateTest, OverriddenGenerationFillsAFreshChunkOnce) {
+    RecordingWorld world;
+    EXPECT_EQ(*world.getBlock(0x1201, 0x3402), zb::BL_STONE);
+    EXPECT_EQ(*world.getBlock(0x1200, 0x3400), zb::BL_AIR);
+    EXPECT_EQ(world.generated, 1);
+    EXPECT_TRUE(world.allAir);
+    EXPECT_EQ(world.lastCx, 0x12u);
+    EXPECT_EQ(world.lastCy, 0x34u);
+}
+
+}  // namespace
