@@ -1,0 +1,113 @@
+#include "zb/system/luaspec.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <boost/filesystem/operations.hpp>
+#include <luabind/luabind.hpp>
+
+#include "zb/logging/log.h"
+#include "zb/system/luaspecloader.h"
+
+namespace zb {
+
+namespace {
+
+void requireCoreMain(lua_State* L) {
+    lua_getglobal(L, "require");
+    lua_pushstring(L, "core.main");
+    if (lua_pcall(L, 1, 1, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(L);
+}
+
+// Only tables are indexed: indexing a number would raise a Lua error from inside C++.
+void checkNamed(const boost::filesystem::path& scriptPath, const luabind::object& o) {
+    if (luabind::type(o) != LUA_TTABLE || !o["name"])
+        LOG_FATAL(log) << "Check failed: o[\"name\"]: A specification at " << scriptPath << " doesn't have a name";
+}
+
+// A name that is not a string would otherwise surface as an anonymous cast error.
+std::string specName(const boost::filesystem::path& scriptPath, const std::string& type, const luabind::object& o) {
+    checkNamed(scriptPath, o);
+    luabind::object name = o["name"];
+    if (luabind::type(name) != LUA_TSTRING)
+        LOG_FATAL(log) << type << " at " << scriptPath << " has a \"name\" that is a "
+                       << lua_typename(o.interpreter(), luabind::type(name)) << ", not a string";
+    return luabind::object_cast<std::string>(name);
+}
+
+}  // namespace
+
+ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath) : mLuaPath(luaPath) {
+    mNullObject.name = "null";
+    mNullObject.type = "null";
+}
+
+ResourceManager<LuaSpec>::~ResourceManager() {
+    // The specs' table references live in the state, so they go before it.
+    for (LuaSpec* spec : mResources) delete spec;
+    mResources.clear();
+    mPathIds.clear();
+    mFileSpecs.clear();
+    if (mLuaState) lua_close(mLuaState);
+}
+
+std::vector<ResourceManager<LuaSpec>::path> ResourceManager<LuaSpec>::getAllResourcePaths() const {
+    std::vector<path> paths;
+    for (const auto& entry : mFileSpecs) paths.push_back(entry.first);
+    return paths;
+}
+
+LuaSpec* ResourceManager<LuaSpec>::_add(const path&) {
+    LOG_FATAL(log) << "ResourceManager<LuaSpec> does not implement add().";
+    return nullptr;
+}
+
+void ResourceManager<LuaSpec>::load(const path& mainScript) {
+    if (mLuaState) LOG_FATAL(log) << "Can't call load more than once in lua spec resource manager";
+    LOG_TRACE(log) << "Booting Lua";
+    mLuaState = luaL_newstate();
+    luaL_openlibs(mLuaState);
+    setLuaPath(mLuaState, mLuaPath);
+    requireCoreMain(mLuaState);
+    LuaSpecLoader::rm = this;
+    LuaSpecLoader::sRootPath = mRootPath;
+    LuaSpecLoader::installFunctions(mLuaState);
+    runMainScript(mainScript);
+}
+
+void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
+    path full = mRootPath / mainScript;
+    if (!boost::filesystem::is_regular_file(full)) LOG_FATAL(log) << "Main script doesn't exist";
+    LOG_INFO(log) << "Loading resource scripts";
+    runScriptFile(mLuaState, full);
+}
+
+void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std::string& type,
+                                               const luabind::object& o, bool reloading) {
+    if (reloading) return checkNamed(scriptPath, o);
+    auto* spec = new LuaSpec;
+    spec->type = type;
+    spec->name = specName(scriptPath, type, o);
+    spec->table = o;
+    spec->path = scriptPath;
+    unsigned id = static_cast<unsigned>(mResources.size());
+    mResources.push_back(spec);
+    mPathIds[scriptPath] = id;
+    mFileSpecs[scriptPath].push_back(id);
+    LOG_INFO(log) << "Loaded " << spec->name << " (" << spec->type << ")";
+}
+
+void ResourceManager<LuaSpec>::fileChanged(const path& relative) {
+    auto it = mFileSpecs.find(relative);
+    if (it == mFileSpecs.end()) return;
+    lua_getglobal(mLuaState, "reload_resource");
+    lua_pushstring(mLuaState, relative.string().c_str());
+    // Thrown out, nothing above would catch it: a broken reload_resource ends the run plainly.
+    if (lua_pcall(mLuaState, 1, 0, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(mLuaState);
+    for (unsigned id : it->second) resourceChanged(id, get(id));
+}
+
+}  // namespace zb

@@ -1,0 +1,64 @@
+#pragma once
+// Definition tables registered by resource scripts, one LuaSpec each, and the one Lua state that
+// runs those scripts. mFileSpecs maps each script to the ids it registered, in order; mPathIds to
+// the last of them. Specs hold registry references into the state, so they are destroyed first.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <luabind/object.hpp>
+
+#include "zb/system/resourcemanager.h"
+
+struct lua_State;
+
+namespace zb {
+
+struct LuaSpec {
+    std::string name;
+    luabind::object table;  // keeps the table alive while the spec exists
+    std::string type;       // "sprite", "sprite_map" or "sprite_template"
+    boost::filesystem::path path;  // script that was being loaded when the table was registered
+};
+
+template <>
+class ResourceManager<LuaSpec> : public ResourceManagerBase<LuaSpec> {
+public:
+    // luaPath goes in front of Lua's package.path, e.g. "./?.lua".
+    explicit ResourceManager(const std::string& luaPath);
+    ~ResourceManager() override;
+
+    std::vector<path> getAllResourcePaths() const override;
+
+    // Re-runs a script that registered specs, in reload mode, then tells the listeners about its
+    // specs as first loaded. Other paths change nothing.
+    virtual void fileChanged(const path& relative);
+
+    // Boots Lua, requires core.main, installs the script functions and runs the root's main
+    // script. Once only.
+    void load(const path& mainScript);
+
+    // Records one table registered while `scriptPath` was loading; while reloading only checks
+    // that it has a name.
+    void _create_luaspec(const path& scriptPath, const std::string& type, const luabind::object& table,
+                         bool reloading);
+
+    lua_State* getLuaState() const { return mLuaState; }
+    const std::map<path, std::vector<unsigned>>& getFileSpecs() const { return mFileSpecs; }
+
+protected:
+    LuaSpec* _add(const path& relative) override;
+    LuaSpec* _getNullObject() override { return &mNullObject; }
+
+private:
+    void runMainScript(const path& mainScript);
+
+    LuaSpec mNullObject;
+    lua_State* mLuaState = nullptr;
+    std::string mLuaPath;
+    std::map<path, std::vector<unsigned>> mFileSpecs;
+};
+
+using LuaSpecManager = ResourceManager<LuaSpec>;
+
+}  // namespace zb

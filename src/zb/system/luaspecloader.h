@@ -1,0 +1,45 @@
+#pragma once
+// The functions resource scripts call, and the state they share. sCurrentPath and sIsReloading
+// describe the script most recently started by load_resource or reload_resource; they are not
+// restored when a nested script returns, so later definitions in the outer script are recorded
+// under the inner script's path (and in its mode).
+#include <string>
+
+#include <boost/filesystem/path.hpp>
+#include <luabind/object.hpp>
+
+#include "zb/system/luaspec.h"
+
+struct lua_State;
+
+namespace zb {
+
+struct LuaSpecLoader {
+    static inline ResourceManager<LuaSpec>* rm = nullptr;
+    static inline boost::filesystem::path sCurrentPath;
+    static inline bool sIsReloading = false;
+    static inline boost::filesystem::path sRootPath;
+
+    // Lua: load_resource(name) runs root/name; reload_resource(name) runs it in reload mode.
+    static void load_resource(const luabind::object& o);
+    static void reload_resource(const luabind::object& o);
+
+    // Lua: sprite(t), sprite_map(t), sprite_template(t) record t for the sprite manager.
+    static void create_sprite(const luabind::object& o);
+    static void create_sprite_map(const luabind::object& o);
+    static void create_sprite_template(const luabind::object& o);
+
+    // Installs the five functions above as Lua globals.
+    static void installFunctions(lua_State* L);
+};
+
+// package.path = prefix + ";" + package.path
+void setLuaPath(lua_State* L, const std::string& prefix);
+
+// Loads and runs a script file in protected mode; a failure logs Lua's message at FATAL level.
+void runScriptFile(lua_State* L, const boost::filesystem::path& file);
+
+// The error on top of the stack as Lua gives it; error objects that are not strings get a placeholder.
+const char* luaErrorMessage(lua_State* L);
+
+}  // namespace zb
