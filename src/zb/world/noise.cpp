@@ -26,7 +26,10 @@ bool init = false;
 bool use_last = false;
 double y2 = 0.0;
 
-double randUnit() { return std::rand() / 32767.0; }
+// rand() scaled to [0, 1] by its real maximum: glibc's rand goes up to 2^31 - 1, not 32767, so
+// dividing by 32767 would spread "unit" values up to 65538 and the polar method would never
+// find a point inside the unit circle.
+double randUnit() { return std::rand() / static_cast<double>(RAND_MAX); }
 
 }  // namespace
 
@@ -34,22 +37,8 @@ void init_noise() {
     for (int i = 0; i < 256; ++i) p[i] = p[i + 256] = permutation[i];
 }
 
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-
-double lerp(double t, double a, double b) { return a + t * (b - a); }
-
-double grad(int hash, double x, double y, double z) {
-    int h = hash & 15;
-    double u = h < 8 ? x : y;
-    double v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
-    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
-}
-
 double pnoise(double x, double y, double z) {
-    if (!init) {
-        init_noise();
-        init = true;
-    }
+    zb::noiseTable();
     int X = static_cast<int>(std::floor(x)) & 255;
     int Y = static_cast<int>(std::floor(y)) & 255;
     int Z = static_cast<int>(std::floor(z)) & 255;
@@ -67,6 +56,14 @@ double pnoise(double x, double y, double z) {
 }
 
 namespace zb {
+
+const int* noiseTable() {
+    if (!init) {
+        init_noise();
+        init = true;
+    }
+    return p;
+}
 
 double noise(double x) { return pnoise(x, 0.0, 0.0); }
 double noise(double x, double y) { return pnoise(x, y, 0.0); }
@@ -95,8 +92,8 @@ double turbulence(double x, double y, double z, int n, double w) {
 }
 
 double random() { return randUnit(); }
-double random(double a) { return a * std::rand() / 32767.0; }
-double random(double a, double b) { return a + (b - a) * std::rand() / 32767.0; }
+double random(double a) { return a * randUnit(); }
+double random(double a, double b) { return a + (b - a) * randUnit(); }
 
 double randomN(double mean, double sd) {
     if (use_last) {

@@ -8,12 +8,20 @@ double pnoise(double x, double y, double z);
 // Fills the working table from the permutation; pnoise does this itself.
 void init_noise();
 // The quintic ease curve t^3 (t (6t - 15) + 10).
-double fade(double t);
-double lerp(double t, double a, double b);
+inline double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+inline double lerp(double t, double a, double b) { return a + t * (b - a); }
 // One of the twelve edge gradients, picked by the low four bits of hash, dotted with (x, y, z).
-double grad(int hash, double x, double y, double z);
+inline double grad(int hash, double x, double y, double z) {
+    int h = hash & 15;
+    double u = h < 8 ? x : y;
+    double v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+}
 
 namespace zb {
+
+// pnoise's working table, 512 entries, filled if it was not yet.
+const int* noiseTable();
 
 double noise(double x);
 double noise(double x, double y);
@@ -24,7 +32,7 @@ double fracSum(double x, double y, double z, int n, double w);
 // fracSum over the absolute value of every term.
 double turbulence(double x, double y, double z, int n, double w);
 
-// rand() / 32767: in [0, 1].
+// rand() / RAND_MAX: in [0, 1], 1 exactly when rand returns its maximum.
 double random();
 // In [0, a].
 double random(double a);

@@ -2,20 +2,18 @@
 
 #include <cstdint>
 
-#include "zb/world/noise.h"
+#include "zb/world/groundnoise.h"
 
 namespace zb {
 
 namespace {
 
-Block defaultBlockAt(unsigned x, unsigned y) {
-    double xs = static_cast<double>(x) * 0.00390625, ys = static_cast<double>(y) * 0.00390625;
-    double p = noise(2 * xs, 2 * ys), q = noise(2 * xs, 2 * ys, 10.0);
-    double v = fracSum(8 * xs + p, 8 * ys + q, 0.0, 4, 1.0);
+// The default ground's block for ground noise v at (xs, ys); only stone looks at the ore noise.
+Block defaultBlockFor(double v, double xs, double ys) {
     if (v < 0) return BL_AIR;
     if (v < 0.2) return BL_DIRT;
     if (v <= 0.4) return BL_STONE;
-    double o = noise(15 * xs, 15 * ys);
+    double o = planeNoise(noiseTable(), 15 * xs, 15 * ys);
     if (o > 0.2 && o < 0.5) return BL_COPPER_ORE;
     if (o > 0.5) return BL_DIAMOND_ORE;
     return BL_STONE;
@@ -52,8 +50,7 @@ void addSlopes(Chunk& chunk) {
 
 void generateDefaultTerrain(Chunk& chunk) {
     if (chunk.cy > LAST_GROUND_CHUNK_ROW) return;
-    for (unsigned i = 0; i < 256; ++i)
-        for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = defaultBlockAt(chunk.cx * 256 + i, chunk.cy * 256 + j);
+    fillGround(chunk, 4, defaultBlockFor);
     addSlopes(chunk);
 }
 
