@@ -57,8 +57,8 @@ unsigned register_attribute_with_doc(const std::string& name, T value, const std
     return register_attribute(name, value);
 }
 
-#define ZB_REGISTER_ATTRIBUTE_FOR(T)                                          \
-    template unsigned register_attribute<T>(const std::string&, T);           \
+#define ZB_REGISTER_ATTRIBUTE_FOR(T)                                \
+    template unsigned register_attribute<T>(const std::string&, T); \
     template unsigned register_attribute_with_doc<T>(const std::string&, T, const std::string&);
 
 ZB_REGISTER_ATTRIBUTE_FOR(std::string)

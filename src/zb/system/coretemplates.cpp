@@ -34,9 +34,20 @@ Entity* createBlankTemplate() { return new Entity(); }
 Entity* createActorTemplate() {
     const AttReg& a = *AttReg::sAttReg;
     Entity* tmpl = createBlankTemplate();
-    preset(*tmpl, {{a.x, 0u}, {a.y, 0u}, {a.dx, 0.0f}, {a.dy, 0.0f}, {a.vx, 1.0f}, {a.vy, 1.0f},
-                   {a.gv, 0.0f}, {a.on_ground, false}, {a.health, 100.0f}, {a.width, 1}, {a.height, 3},
-                   {a.cwidth, 0.9f}, {a.cheight, 2.9f}, {a.colour_hue, 0.0f}});
+    preset(*tmpl, {{a.x, 0u},
+                   {a.y, 0u},
+                   {a.dx, 0.0f},
+                   {a.dy, 0.0f},
+                   {a.vx, 1.0f},
+                   {a.vy, 1.0f},
+                   {a.gv, 0.0f},
+                   {a.on_ground, false},
+                   {a.health, 100.0f},
+                   {a.width, 1},
+                   {a.height, 3},
+                   {a.cwidth, 0.9f},
+                   {a.cheight, 2.9f},
+                   {a.colour_hue, 0.0f}});
     joinSystem(*tmpl, SysReg::sSysReg->physics, "physics");
     return tmpl;
 }
@@ -44,8 +55,14 @@ Entity* createActorTemplate() {
 Entity* createItemTemplate() {
     const AttReg& a = *AttReg::sAttReg;
     Entity* tmpl = createBlankTemplate();
-    preset(*tmpl, {{a.x, 0u}, {a.y, 0u}, {a.vx, 1.0f}, {a.vy, 1.0f}, {a.on_ground, false}, {a.width, 1},
-                   {a.height, 1}, {a.colour_hue, 0.0f}});
+    preset(*tmpl, {{a.x, 0u},
+                   {a.y, 0u},
+                   {a.vx, 1.0f},
+                   {a.vy, 1.0f},
+                   {a.on_ground, false},
+                   {a.width, 1},
+                   {a.height, 1},
+                   {a.colour_hue, 0.0f}});
     joinSystem(*tmpl, SysReg::sSysReg->physics, "physics");
     return tmpl;
 }
@@ -72,7 +89,8 @@ void registerCoreEntitiesV1() {
         Entity* (*build)();
         std::uint16_t EntReg::*field;
     };
-    // Registration order fixes the ids: actor 0, item 1, debug_screen_sprite 2, debug_composite_screen_sprite 3.
+    // Registration order fixes the ids: actor 0, item 1, debug_screen_sprite 2,
+    // debug_composite_screen_sprite 3.
     const CoreTemplate coreTemplates[] = {
         {"actor", createActorTemplate, &EntReg::actor},
         {"item", createItemTemplate, &EntReg::item},

@@ -7,10 +7,10 @@ namespace zb {
 // attributes and (system, 0) for each of its systems; the 0 is replaced per entity when one is
 // made from it. They read AttReg::sAttReg and SysReg::sSysReg, so the core attributes and the
 // core systems must be registered first.
-Entity* createActorTemplate();                      // ground creatures: physics
-Entity* createItemTemplate();                       // items: physics
-Entity* createDebugScreenSpriteTemplate();          // one sprite: sprite system
-Entity* createDebugCompositeScreenSpriteTemplate(); // a composite character: composite sprite system
+Entity* createActorTemplate();                       // ground creatures: physics
+Entity* createItemTemplate();                        // items: physics
+Entity* createDebugScreenSpriteTemplate();           // one sprite: sprite system
+Entity* createDebugCompositeScreenSpriteTemplate();  // a composite character: composite sprite system
 
 // A template with id 0, no attributes and no systems.
 Entity* createBlankTemplate();

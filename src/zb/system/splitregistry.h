@@ -7,12 +7,11 @@
 // again gives a new id and leaves the earlier entry and its id valid.
 //
 // Ids: a core id is its index (0 to 32767); a user id is FIRST_USER_ID + index.
+#include <boost/optional.hpp>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/optional.hpp>
 
 #include "zb/logging/log.h"
 

@@ -35,14 +35,14 @@ class Templates : public CoreStartUp {
 protected:
     AttributeMap actorPresets() const {
         const zb::AttReg& a = att();
-        return {{a.x, 0u},         {a.y, 0u},          {a.dx, 0.0f},         {a.dy, 0.0f},
-                {a.vx, 1.0f},      {a.vy, 1.0f},       {a.gv, 0.0f},         {a.on_ground, false},
-                {a.health, 100.0f}, {a.width, 1},       {a.height, 3},        {a.cwidth, 0.9f},
-                {a.cheight, 2.9f}, {a.colour_hue, 0.0f}};
+        return {{a.x, 0u},     {a.y, 0u},        {a.dx, 0.0f},         {a.dy, 0.0f},        {a.vx, 1.0f},
+                {a.vy, 1.0f},  {a.gv, 0.0f},     {a.on_ground, false}, {a.health, 100.0f},  {a.width, 1},
+                {a.height, 3}, {a.cwidth, 0.9f}, {a.cheight, 2.9f},    {a.colour_hue, 0.0f}};
     }
 
     unsigned actorWithCompositeSprite() {
-        return zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_composite_screen_sprite);
+        return zb::instantiateTemplates(entities, templateIds().actor,
+                                        templateIds().debug_composite_screen_sprite);
     }
 
     // The entity's components, checking each is live and attached to it.
@@ -75,13 +75,23 @@ TEST_F(Templates, CoreTemplatesHoldExactlyTheirPresetsAndSystems) {
         {"actor", templateIds().actor, actorPresets(), &physics},
         {"item",
          templateIds().item,
-         {{a.x, 0u}, {a.y, 0u}, {a.vx, 1.0f}, {a.vy, 1.0f}, {a.on_ground, false}, {a.width, 1}, {a.height, 1},
+         {{a.x, 0u},
+          {a.y, 0u},
+          {a.vx, 1.0f},
+          {a.vy, 1.0f},
+          {a.on_ground, false},
+          {a.width, 1},
+          {a.height, 1},
           {a.colour_hue, 0.0f}},
          &physics},
-        {"debug_screen_sprite", templateIds().debug_screen_sprite,
-         {{a.screen_x, 0}, {a.screen_y, 0}, {a.sprite_id, 0u}}, &sprite},
-        {"debug_composite_screen_sprite", templateIds().debug_composite_screen_sprite,
-         {{a.screen_x, 0}, {a.screen_y, 0}, {a.composite_sprite_id, 0u}}, &compositeSprite},
+        {"debug_screen_sprite",
+         templateIds().debug_screen_sprite,
+         {{a.screen_x, 0}, {a.screen_y, 0}, {a.sprite_id, 0u}},
+         &sprite},
+        {"debug_composite_screen_sprite",
+         templateIds().debug_composite_screen_sprite,
+         {{a.screen_x, 0}, {a.screen_y, 0}, {a.composite_sprite_id, 0u}},
+         &compositeSprite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +157,10 @@ TEST_F(Templates, TheEarlierTemplateWins) {
 }
 
 TEST_F(Templates, TwoEntitiesFromTheSameTemplatesAreIndependent) {
-    unsigned first = zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_screen_sprite);
-    unsigned second = zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_screen_sprite);
+    unsigned first =
+        zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_screen_sprite);
+    unsigned second =
+        zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_screen_sprite);
     EXPECT_NE(first, second);
     std::vector<unsigned> firstComponents = expectSystems(first, {&physics, &sprite});
     std::vector<unsigned> secondComponents = expectSystems(second, {&physics, &sprite});
@@ -175,7 +187,8 @@ TEST_F(Templates, AReusedEntityRecordStartsFromTheTemplatesOnly) {
     for (const Entity::SystemEntry& entry : entity(removed).systems) entry.first->remove(entry.second);
     entities.remove(removed);
 
-    unsigned fresh = zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_screen_sprite);
+    unsigned fresh =
+        zb::instantiateTemplates(entities, templateIds().actor, templateIds().debug_screen_sprite);
     AttributeMap expected = actorPresets();
     expected.insert({{att().screen_x, 0}, {att().screen_y, 0}, {att().sprite_id, 0u}});
     expectAttributes(entity(fresh).attributes, expected);
@@ -194,7 +207,8 @@ TEST_F(Templates, AMissingTemplateIsFatal) {
                 zbtest::logToStderr();
                 zb::instantiateTemplates(entities, c.first, c.second);
             },
-            ::testing::ExitedWithCode(1), "FATAL - instantiate.cpp\\([0-9]+\\): Check failed: tmpl1 and tmpl2: \n");
+            ::testing::ExitedWithCode(1),
+            "FATAL - instantiate.cpp\\([0-9]+\\): Check failed: tmpl1 and tmpl2: \n");
     }
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-using zbtest::CoreStartUp;
 using zb::AttributeValue;
 using zb::SystemRegistry;
+using zbtest::CoreStartUp;
 
 enum class Kind { Attribute, System, Template };
 
@@ -89,11 +89,24 @@ TEST_F(CoreStartUp, CoreAttributesKeepTheirDefaults) {
         const char* name;
         AttributeValue value;
     } defaults[] = {
-        {"x", 0u},          {"y", 0u},           {"dx", 0.0f},         {"dy", 0.0f},
-        {"vx", 0.0f},       {"vy", 0.0f},        {"gv", 0.0f},         {"on_ground", false},
-        {"health", 1.0f},   {"width", 1},        {"height", 1},        {"cwidth", 1.0f},
-        {"cheight", 1.0f},  {"screen_x", 0},     {"screen_y", 0},      {"colour_hue", 0.0f},
-        {"sprite_id", zb::InvalidID},            {"composite_sprite_id", zb::InvalidID},
+        {"x", 0u},
+        {"y", 0u},
+        {"dx", 0.0f},
+        {"dy", 0.0f},
+        {"vx", 0.0f},
+        {"vy", 0.0f},
+        {"gv", 0.0f},
+        {"on_ground", false},
+        {"health", 1.0f},
+        {"width", 1},
+        {"height", 1},
+        {"cwidth", 1.0f},
+        {"cheight", 1.0f},
+        {"screen_x", 0},
+        {"screen_y", 0},
+        {"colour_hue", 0.0f},
+        {"sprite_id", zb::InvalidID},
+        {"composite_sprite_id", zb::InvalidID},
         {"debug_string", std::string()},
     };
     const auto& attributes = SystemRegistry::sRegistry->attributes;
@@ -151,7 +164,8 @@ TEST_F(CoreStartUp, GetOutsideEitherHalfYieldsNone) {
     const struct {
         unsigned id;
         bool found;
-    } beforeUser[] = {{0, true}, {18, true}, {19, false}, {32767, false}, {32768, false}, {zb::InvalidID, false}};
+    } beforeUser[] = {{0, true},      {18, true},     {19, false},
+                      {32767, false}, {32768, false}, {zb::InvalidID, false}};
     for (const auto& row : beforeUser) {
         SCOPED_TRACE(row.id);
         EXPECT_EQ(bool(registry.attributes.get(row.id)), row.found);
@@ -199,7 +213,8 @@ TEST(SystemRegistry, LoadingIntoLuaIsFatal) {
             lua_State* state = luaL_newstate();
             SystemRegistry::sRegistry->loadCoreRegistryIntoLuaState(state);
         },
-        ::testing::ExitedWithCode(1), "FATAL - systemregistry.cpp\\([0-9]+\\): loadCoreRegistryIntoLuaState not yet implemented");
+        ::testing::ExitedWithCode(1),
+        "FATAL - systemregistry.cpp\\([0-9]+\\): loadCoreRegistryIntoLuaState not yet implemented");
 }
 
 }  // namespace
