@@ -8,8 +8,8 @@ struct lua_State;
 
 namespace zb {
 
-// The one owner of the attribute, system and entity-template registries. It owns neither the
-// systems (main does) nor, in any useful sense, the templates: they live until the process ends.
+// The attribute, system and entity-template registries. The systems belong to main; the templates
+// are never freed, so the template registry holds the only pointer to each.
 struct SystemRegistry {
     SplitRegistry<AttributeValue> attributes;  // names and default values
     SplitRegistry<ISystemBase*> systems;
