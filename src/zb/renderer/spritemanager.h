@@ -16,6 +16,9 @@
 
 namespace zb {
 
+struct DefinitionFields;
+struct PartShape;
+
 // A field is present unless it is nil or false; a missing one is fatal, naming the kind and field.
 void checkField(const char* kind, const luabind::object& table, const char* field);
 
@@ -46,12 +49,14 @@ public:
     const Registry<CompositeSprite>& compositeSprites() const { return mCompositeSprites; }
 
 private:
-    void copySprite(const std::string& name, const luabind::object& table);
-    void createAnimatedSprite(const std::string& name, const luabind::object& table, std::uint32_t texture,
+    void copySprite(const DefinitionFields& def, const luabind::object& table);
+    void createAnimatedSprite(const DefinitionFields& def, const luabind::object& table, std::uint32_t texture,
                               std::int16_t width, std::int16_t height, std::int8_t numPivots);
-    void createStaticSprite(const std::string& name, const luabind::object& table, std::uint32_t texture,
+    void createStaticSprite(const DefinitionFields& def, const luabind::object& table, std::uint32_t texture,
                             std::int16_t width, std::int16_t height, std::int8_t numPivots);
     std::uint32_t sheetTexture(const std::string& sheet);
+    void fillPart(const DefinitionFields& def, const luabind::object& components, const PartShape& shape,
+                  CompositeSprite::ChildSprite& child);
 
     Registry<Sprite> mSprites;
     Registry<SpriteMap> mSpriteMaps;

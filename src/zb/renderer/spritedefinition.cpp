@@ -1,0 +1,215 @@
+// Builds sprites from "sprite" tables: a copy of an earlier sprite (optionally mirrored), a static
+// picture from "frame", or an animated one from "frames" (running x/dx, y/dy) or a "framestrip".
+#include <vector>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <luabind/luabind.hpp>
+
+#include "zb/logging/log.h"
+#include "zb/renderer/definitionfields.h"
+#include "zb/renderer/spritemanager.h"
+
+namespace zb {
+
+namespace {
+
+const char* const pivotNames[MAX_PIVOTS][2] = {{"p0x", "p0y"}, {"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}};
+
+using Frame = AnimatedSprite::Frame;
+
+// Reads pivots [0, numPivots) of one frame table. `var` names the table in the check text
+// ("frame", "framestrip"), `field` in the message ("frames", "frame", "framestrip").
+void readPivots(const DefinitionFields& def, const luabind::object& table, int numPivots, Pivots& pivots,
+                const char* var, const char* field) {
+    for (int p = 0; p < numPivots; ++p) {
+        if (!(table[pivotNames[p][0]] and table[pivotNames[p][1]]))
+            LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
+                           << "[pivotNames[p][1]]: sprite." << field << " missing pivots \"" << pivotNames[p][0]
+                           << "\" and/or \"" << pivotNames[p][1] << "\"";
+        pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0));
+        pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0));
+    }
+}
+
+// An explicit coordinate ("x") becomes the running value; a delta ("dx") counts from the running
+// value without moving it; neither gives 0.
+int runningCoordinate(const DefinitionFields& def, const luabind::object& frame, const char* key, const char* deltaKey,
+                      int& last) {
+    std::string label = std::string("frames.") + key;
+    std::string deltaLabel = std::string("frames.") + deltaKey;
+    if (frame[key]) return last = def.integer(frame, key, 0, label.c_str());
+    if (frame[deltaKey]) return last + def.integer(frame, deltaKey, 0, deltaLabel.c_str());
+    return 0;
+}
+
+void checkFrameCount(const DefinitionFields& def, long count) {
+    if (count > MAX_FRAMES)
+        LOG_FATAL(log) << "Sprite \"" << def.name << "\" has more than " << MAX_FRAMES << " frames";
+}
+
+// Explicit "x" moves the running lastX; "dx" counts from it without moving it. Likewise y.
+std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::object& frames, const AnimatedSprite& s) {
+    std::vector<Frame> out;
+    int lastX = 0, lastY = 0;
+    for (luabind::iterator it(frames), end; it != end; ++it) {
+        luabind::object frame = *it;
+        CHECK(luabind::type(frame)==LUA_TTABLE) << "sprite.frames should be a list of lists";
+        checkFrameCount(def, static_cast<long>(out.size()) + 1);
+        Frame f;
+        f.x = static_cast<std::int16_t>(runningCoordinate(def, frame, "x", "dx", lastX));
+        f.y = static_cast<std::int16_t>(runningCoordinate(def, frame, "y", "dy", lastY));
+        f.ax = static_cast<std::int16_t>(def.integer(frame, "ax", (s.width - 1) / 2, "frames.ax"));
+        f.ay = static_cast<std::int16_t>(def.integer(frame, "ay", s.height - 1, "frames.ay"));
+        readPivots(def, frame, s.numPivots, f.pivots, "frame", "frames");
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::vector<Frame> readFrameStrip(const DefinitionFields& def, const luabind::object& o, const AnimatedSprite& s) {
+    CHECK(luabind::type(o["framestrip"])==LUA_TTABLE) << "sprite.framestrip should be a list";
+    luabind::object framestrip = o["framestrip"];
+    CHECK(framestrip["num"]) << "sprite.framestrip should have a \"num\" field";
+    int num = def.integer(framestrip, "num", 0, "framestrip.num");
+    checkFrameCount(def, num);
+    Frame f;
+    f.x = static_cast<std::int16_t>(def.integer(framestrip, "x", 0, "framestrip.x"));
+    f.y = static_cast<std::int16_t>(def.integer(framestrip, "y", 0, "framestrip.y"));
+    f.ax = static_cast<std::int16_t>(def.integer(framestrip, "ax", (s.width - 1) / 2, "framestrip.ax"));
+    f.ay = static_cast<std::int16_t>(def.integer(framestrip, "ay", s.height - 1, "framestrip.ay"));
+    bool vertical = def.boolean(framestrip, "vertical", false, "framestrip.vertical");
+    std::vector<Frame> out;
+    for (int i = 0; i < num; ++i) {
+        readPivots(def, framestrip, s.numPivots, f.pivots, "framestrip", "framestrip");
+        out.push_back(f);
+        if (vertical)
+            f.y = static_cast<std::int16_t>(f.y + s.height);
+        else
+            f.x = static_cast<std::int16_t>(f.x + s.width);
+    }
+    return out;
+}
+
+// Mirrors anchors and pivots across width - 1; sheet positions stay.
+template <typename Picture>
+void mirrorPicture(Picture& picture, std::int16_t width, int numPivots) {
+    picture.ax = static_cast<std::int16_t>((width - 1) - picture.ax);
+    for (int p = 0; p < numPivots; ++p) picture.pivots[p].x = static_cast<std::int16_t>((width - 1) - picture.pivots[p].x);
+}
+
+void mirror(Sprite& sprite) {
+    if (sprite.type == Sprite::Animated) {
+        auto& a = boost::get<AnimatedSprite>(sprite.data);
+        for (Frame& f : a.frames) mirrorPicture(f, a.width, a.numPivots);
+    } else {
+        auto& s = boost::get<StaticSprite>(sprite.data);
+        mirrorPicture(s, s.width, s.numPivots);
+    }
+    sprite.flip ^= Sprite::FLIP_X;
+}
+
+void setOwnId(Sprite& sprite, unsigned id) {
+    if (sprite.type == Sprite::Animated)
+        boost::get<AnimatedSprite>(sprite.data).id = id;
+    else
+        boost::get<StaticSprite>(sprite.data).id = id;
+}
+
+}  // namespace
+
+void SpriteManager::createCoreSprite(const path&, const luabind::object& o) {
+    if (luabind::type(o) != LUA_TTABLE) {
+        LOG_INFO(log) << "\"sprite\" function called with incorrect parameter";
+        return;
+    }
+    checkField("sprite", o, "name");
+    DefinitionFields def{"sprite", ""};
+    def.name = def.string(o, "name");
+    LOG_INFO(log) << "Loading core sprite: " << def.name;
+    if (o["copy_sprite"]) return copySprite(def, o);
+
+    checkField("sprite", o, "sprite_sheet");
+    checkField("sprite", o, "width");
+    checkField("sprite", o, "height");
+    def.boolean(o, "orientable", false);
+    std::uint32_t texture = sheetTexture(def.string(o, "sprite_sheet"));
+    auto width = static_cast<std::int16_t>(def.integer(o, "width", 0));
+    auto height = static_cast<std::int16_t>(def.integer(o, "height", 0));
+    auto numPivots = static_cast<std::int8_t>(def.integer(o, "pivots", 0));
+    if (numPivots > MAX_PIVOTS) LOG_FATAL(log) << "Sprite has more than " << MAX_PIVOTS << " pivots";
+    if (def.boolean(o, "animated", false))
+        createAnimatedSprite(def, o, texture, width, height, numPivots);
+    else
+        createStaticSprite(def, o, texture, width, height, numPivots);
+}
+
+void SpriteManager::copySprite(const DefinitionFields& def, const luabind::object& o) {
+    unsigned csid = getSpriteId(def.string(o, "copy_sprite"));
+    CHECK(csid!=InvalidID) << "sprite specified invalid copy_sprite";
+    Sprite copy = *getSprite(csid);
+    unsigned id = mSprites.add(def.name, copy);
+    Sprite& registered = *getSprite(id);
+    setOwnId(registered, id);
+    luabind::object transform = o["transform"];
+    if (transform) {
+        def.expectType(transform, LUA_TNUMBER, "transform");
+        if (luabind::object_cast<double>(transform) == 1) mirror(registered);
+    }
+}
+
+std::uint32_t SpriteManager::sheetTexture(const std::string& sheet) {
+    unsigned id = mTextureManager->getId(sheet);
+    return id != InvalidID ? id : mTextureManager->add(sheet);
+}
+
+void SpriteManager::createAnimatedSprite(const DefinitionFields& def, const luabind::object& o, std::uint32_t texture,
+                                         std::int16_t width, std::int16_t height, std::int8_t numPivots) {
+    checkField("sprite", o, "duration");
+    AnimatedSprite a;
+    a.texture = texture;
+    a.width = width;
+    a.height = height;
+    a.duration = def.number(o, "duration", 0);
+    a.loop = def.boolean(o, "loop", false);
+    a.numPivots = numPivots;
+    luabind::object frames = o["frames"];
+    if (frames && luabind::type(frames) == LUA_TTABLE)
+        a.frames = readFrameList(def, frames, a);
+    else if (o["framestrip"])
+        a.frames = readFrameStrip(def, o, a);
+    else
+        LOG_FATAL(log) << "Sprite is animated but has no \"frames\" or \"framestrip\"";
+    a.numFrames = static_cast<std::int8_t>(a.frames.size());
+    a.totalDuration = a.numFrames * a.duration;
+    Sprite sprite;
+    sprite.type = Sprite::Animated;
+    sprite.data = a;
+    unsigned id = mSprites.add(def.name, sprite);
+    setOwnId(*getSprite(id), id);
+}
+
+void SpriteManager::createStaticSprite(const DefinitionFields& def, const luabind::object& o, std::uint32_t texture,
+                                       std::int16_t width, std::int16_t height, std::int8_t numPivots) {
+    checkField("sprite", o, "frame");
+    luabind::object frame = o["frame"];
+    CHECK(luabind::type(frame)==LUA_TTABLE) << "sprite.frame should be a list";
+    StaticSprite s;
+    s.texture = texture;
+    s.width = width;
+    s.height = height;
+    s.x = static_cast<std::int16_t>(def.integer(frame, "x", 0, "frame.x"));
+    s.y = static_cast<std::int16_t>(def.integer(frame, "y", 0, "frame.y"));
+    s.ax = static_cast<std::int16_t>(def.integer(frame, "ax", static_cast<int>(width * 0.5), "frame.ax"));
+    s.ay = static_cast<std::int16_t>(def.integer(frame, "ay", height, "frame.ay"));
+    s.numPivots = numPivots;
+    readPivots(def, frame, numPivots, s.pivots, "frame", "frame");
+    Sprite sprite;
+    sprite.data = s;
+    unsigned id = mSprites.add(def.name, sprite);
+    setOwnId(*getSprite(id), id);
+}
+
+}  // namespace zb
