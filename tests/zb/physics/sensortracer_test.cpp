@@ -1,0 +1,119 @@
+#include "zb/physics/sensortracer.h"
+
+#include <gtest/gtest.h>
+
+#include "asciiworld.h"
+
+namespace {
+
+using zbtest::AsciiWorld;
+using zbtest::ORIGIN_X;
+using zbtest::ORIGIN_Y;
+
+zb::WorldPosition at(unsigned x, unsigned y, float dx, float dy) { return {ORIGIN_X + x, ORIGIN_Y + y, dx, dy}; }
+
+// One dirt block with air all round it, at picture cell (1, 1).
+AsciiWorld lonelyBlock() { return AsciiWorld({"...", ".#.", "..."}); }
+
+TEST(SensorTracerTest, StartingInsideAFullBlockStopsAtOnce) {
+    AsciiWorld world = lonelyBlock();
+    zb::SensorGeometry g;
+    zb::SensorTracer tracer(world, g, at(1, 1, 0.5f, 0.5f), at(2, 1, 0.5f, 0.5f));
+    EXPECT_TRUE(tracer.trace());
+    EXPECT_TRUE(tracer.startedInside);
+    EXPECT_EQ(tracer.hitBlock, zb::BL_DIRT);
+    EXPECT_EQ(tracer.fraction, 1.0);
+    EXPECT_EQ(tracer.correction[0], 0.0);
+    EXPECT_EQ(tracer.correction[1], 0.0);
+    EXPECT_EQ(tracer.edge, 0);
+}
+
+struct Entry {
+    const char* name;
+    zb::WorldPosition from, to;
+    std::uint8_t edge;
+    double faceX, faceY;  // the contact, relative to the picture origin
+};
+
+TEST(SensorTracerTest, EnteringAFullBlockFromEachSide) {
+    const Entry entries[] = {
+        {"from the west", at(0, 1, 0.5f, 0.5f), at(1, 1, 0.75f, 0.5f), zb::EDGE_WEST, 1.0, 1.5},
+        {"from the east", at(2, 1, 0.5f, 0.25f), at(1, 1, 0.5f, 0.25f), zb::EDGE_EAST, 2.0, 1.25},
+        {"from the south", at(1, 0, 0.25f, 0.5f), at(1, 1, 0.25f, 0.5f), zb::EDGE_SOUTH, 1.25, 1.0},
+        {"from the north", at(1, 2, 0.5f, 0.5f), at(1, 1, 0.5f, 0.5f), zb::EDGE_NORTH, 1.5, 2.0},
+        {"diagonally from below left", at(0, 0, 0.5f, 0.75f), at(1, 1, 0.5f, 0.75f), zb::EDGE_WEST, 1.0, 1.25},
+    };
+    AsciiWorld world = lonelyBlock();
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        zb::SensorGeometry g;
+        zb::SensorTracer tracer(world, g, e.from, e.to);
+        ASSERT_TRUE(tracer.trace());
+        EXPECT_FALSE(tracer.startedInside);
+        EXPECT_EQ(tracer.edge, e.edge);
+        double endX = e.to.x - ORIGIN_X + e.to.dx, endY = e.to.y - ORIGIN_Y + e.to.dy;
+        EXPECT_NEAR(endX + tracer.correction[0], e.faceX, 1e-6);
+        EXPECT_NEAR(endY + tracer.correction[1], e.faceY, 1e-6);
+        double startX = e.from.x - ORIGIN_X + e.from.dx, startY = e.from.y - ORIGIN_Y + e.from.dy;
+        double travelled = (e.faceX - startX) * (e.faceX - startX) + (e.faceY - startY) * (e.faceY - startY);
+        EXPECT_NEAR(tracer.fraction, travelled / tracer.lengthSquared, 1e-6);
+        EXPECT_EQ(tracer.hitPosition.x - ORIGIN_X + tracer.hitPosition.dx, e.faceX);
+    }
+}
+
+TEST(SensorTracerTest, EndInsideARampIsPutBackOnItsFace) {
+    AsciiWorld world({"...", "./.", "..."});
+    zb::SensorGeometry g;
+    zb::SensorTracer tracer(world, g, at(1, 2, 0.25f, 0.5f), at(1, 1, 0.75f, 0.25f));
+    ASSERT_TRUE(tracer.trace());
+    EXPECT_FALSE(tracer.startedInside);
+    EXPECT_EQ(tracer.edge, 0);
+    EXPECT_EQ(tracer.hitBlock, zb::BL_DIRT_SLOPE);
+    double x = 1.75 + tracer.correction[0], y = 1.25 + tracer.correction[1];
+    EXPECT_NEAR(x - 1.0, y - 1.0, 1e-6);  // on the diagonal of the cell
+    EXPECT_GT(tracer.fraction, 0.0);
+    EXPECT_LT(tracer.fraction, 1.0);
+    EXPECT_EQ(tracer.hitPosition.x, ORIGIN_X + 1);
+    EXPECT_EQ(tracer.hitPosition.y, ORIGIN_Y + 1);
+    EXPECT_NEAR(tracer.hitPosition.dx, x - 1.0, 1e-6);
+    EXPECT_NEAR(tracer.hitPosition.dy, y - 1.0, 1e-6);
+}
+
+TEST(SensorTracerTest, RampEnteredThroughItsSolidSideStopsAtTheEdge) {
+    AsciiWorld world({"...", "./.", "..."});
+    zb::SensorGeometry g;
+    zb::SensorTracer tracer(world, g, at(2, 1, 0.5f, 0.25f), at(1, 1, 0.5f, 0.25f));
+    ASSERT_TRUE(tracer.trace());
+    EXPECT_EQ(tracer.edge, zb::EDGE_EAST);
+    EXPECT_NEAR(tracer.correction[0], 0.5, 1e-6);
+    EXPECT_NEAR(tracer.fraction, 0.25, 1e-6);
+}
+
+TEST(SensorTracerTest, StairStopsLikeASlope) {
+    AsciiWorld slope({"...", "./.", "..."});
+    AsciiWorld stair({"...", ".s.", "..."});
+    zb::SensorGeometry g;
+    g.flags = zb::EDGE_EAST;
+    g.extents[zb::SensorGeometry::EAST] = 0.25f;
+    zb::SensorTracer onSlope(slope, g, at(0, 2, 0.5f, 0.5f), at(1, 1, 0.5f, 0.5f));
+    zb::SensorTracer onStair(stair, g, at(0, 2, 0.5f, 0.5f), at(1, 1, 0.5f, 0.5f));
+    ASSERT_TRUE(onSlope.trace());
+    ASSERT_TRUE(onStair.trace());
+    EXPECT_EQ(onStair.edge, onSlope.edge);
+    EXPECT_EQ(onStair.fraction, onSlope.fraction);
+    EXPECT_EQ(onStair.correction[0], onSlope.correction[0]);
+    EXPECT_EQ(onStair.correction[1], onSlope.correction[1]);
+    EXPECT_LT(onSlope.fraction, 1.0);
+}
+
+TEST(SensorTracerTest, AirAndEmptyKindsNeverStop) {
+    AsciiWorld world({"o.o", "..o", "o.."});
+    zb::SensorGeometry g;
+    zb::SensorTracer tracer(world, g, at(0, 0, 0.5f, 0.5f), at(2, 2, 0.5f, 0.5f));
+    EXPECT_FALSE(tracer.trace());
+    EXPECT_EQ(tracer.fraction, 1.0);
+    zb::SensorTracer across(world, g, at(0, 2, 0.1f, 0.5f), at(2, 0, 0.9f, 0.5f));
+    EXPECT_FALSE(across.trace());
+}
+
+}  // namespace
