@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "zb/logging/log.h"
-#include "zb/world/noise.h"
+#include "support/referenceterrain.h"
 
 namespace {
 
@@ -60,13 +60,6 @@ TEST(XmasWorldTest, OnlyAirAboveTheGroundOutsideTheHouse) {
     }
 }
 
-// The ground written the obvious way: dirt where two octaves of warped noise are not negative.
-zb::Block referenceGround(unsigned x, unsigned y) {
-    double xs = static_cast<double>(x) * 0.00390625, ys = static_cast<double>(y) * 0.00390625;
-    double p = zb::noise(2 * xs, 2 * ys), q = zb::noise(2 * xs, 2 * ys, 10.0);
-    return zb::fracSum(8 * xs + p, 8 * ys + q, 0.0, 3, 1.0) < 0 ? zb::BL_AIR : zb::BL_DIRT;
-}
-
 TEST(XmasWorldTest, GroundChunksMatchThePlainGeneration) {
     const unsigned chunks[][2] = {{0x800000, 0x47FFFF}, {0x7FFFFF, 0x47FFF0}, {0xFFFFFF, 0}, {0x12345, 0x234567}};
     for (const auto& c : chunks) {
@@ -77,7 +70,7 @@ TEST(XmasWorldTest, GroundChunksMatchThePlainGeneration) {
             for (unsigned j = 0; j < 256; ++j) {
                 unsigned x = c[0] * 256 + i, y = c[1] * 256 + j;
                 zb::Block got = *world.getBlock(x, y);
-                mismatches += got != referenceGround(x, y);
+                mismatches += got != zbtest::referenceXmasGround(x, y);
                 dirt += got == zb::BL_DIRT;
             }
         }

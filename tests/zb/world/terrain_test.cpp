@@ -2,41 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "zb/world/noise.h"
+#include "support/referenceterrain.h"
 
 namespace {
-
-// The default terrain written the obvious way, cell by cell, column by column.
-zb::Block referenceGroundBlock(unsigned x, unsigned y) {
-    double xs = static_cast<double>(x) * 0.00390625, ys = static_cast<double>(y) * 0.00390625;
-    double p = zb::noise(2 * xs, 2 * ys), q = zb::noise(2 * xs, 2 * ys, 10.0);
-    double v = zb::fracSum(8 * xs + p, 8 * ys + q, 0.0, 4, 1.0);
-    if (v < 0) return zb::BL_AIR;
-    if (v < 0.2) return zb::BL_DIRT;
-    if (v <= 0.4) return zb::BL_STONE;
-    double o = zb::noise(15 * xs, 15 * ys);
-    if (o > 0.2 && o < 0.5) return zb::BL_COPPER_ORE;
-    if (o > 0.5) return zb::BL_DIAMOND_ORE;
-    return zb::BL_STONE;
-}
-
-zb::Chunk referenceChunk(unsigned cx, unsigned cy) {
-    zb::Chunk chunk;
-    chunk.cx = cx;
-    chunk.cy = cy;
-    chunk.blocks.reset(new zb::Block[65536]());
-    if (cy > 0x47FFFF) return chunk;
-    for (unsigned i = 0; i < 256; ++i)
-        for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = referenceGroundBlock(cx * 256 + i, cy * 256 + j);
-    zb::addSlopes(chunk);
-    return chunk;
-}
 
 TEST(DefaultTerrainTest, WholeChunksMatchThePlainGeneration) {
     const unsigned chunks[][2] = {{0x800000, 0x47FFFF}, {0, 0}, {0xFFFFFF, 0x123}, {0x3A2F11, 0x200000}};
     for (const auto& c : chunks) {
         SCOPED_TRACE(testing::Message() << std::hex << c[0] << "," << c[1]);
-        zb::Chunk expected = referenceChunk(c[0], c[1]);
+        zb::Chunk expected = zbtest::referenceDefaultChunk(c[0], c[1]);
         zb::World world;
         int mismatches = 0, kinds[256] = {};
         for (unsigned j = 0; j < 256; ++j) {
@@ -52,11 +26,7 @@ TEST(DefaultTerrainTest, WholeChunksMatchThePlainGeneration) {
     }
 }
 
-zb::Chunk airChunk() {
-    zb::Chunk chunk;
-    chunk.blocks.reset(new zb::Block[65536]());
-    return chunk;
-}
+zb::Chunk airChunk() { return zbtest::emptyChunk(0, 0); }
 
 TEST(DefaultTerrainTest, SlopeRulesForEachNeighbourhood) {
     using namespace zb;
