@@ -1,0 +1,48 @@
+#pragma once
+// Log lines of a test: while one of these lives, the engine's logger writes into it.
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "zb/logging/log.h"
+
+namespace zbtest {
+
+class LogCapture {
+public:
+    LogCapture() : mLogger(mOut), mPrevious(zb::log) { zb::log = &mLogger; }
+    ~LogCapture() { zb::log = mPrevious; }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string text() const { return mOut.str(); }
+    void clear() { mOut.str(""); }
+
+    // True when some line has this level and, after the "file(line): " prefix, exactly this text.
+    bool hasLine(const std::string& level, const std::string& message) const {
+        std::istringstream lines(mOut.str());
+        for (std::string line; std::getline(lines, line);) {
+            auto colon = line.find("): ");
+            if (line.compare(0, level.size(), level) == 0 && colon != std::string::npos &&
+                line.substr(colon + 3) == message)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::ostringstream mOut;
+    cpplog::OstreamLogger mLogger;
+    cpplog::BaseLogger* mPrevious;
+};
+
+// Matches a death test's stderr holding the FATAL line whose whole text is `message`.
+inline ::testing::Matcher<const std::string&> fatalLine(const std::string& message) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    std::string escaped = std::regex_replace(message, special, R"(\$&)");
+    return ::testing::ContainsRegex("FATAL - [^\n]*\\): " + escaped + "\n");
+}
+
+}  // namespace zbtest
