@@ -74,6 +74,9 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     requireCoreMain(mLuaState);
     LuaSpecLoader::rm = this;
     LuaSpecLoader::sRootPath = mRootPath;
+    // The main script itself records under the empty path, whatever an earlier state left here.
+    LuaSpecLoader::sCurrentPath.clear();
+    LuaSpecLoader::sIsReloading = false;
     LuaSpecLoader::installFunctions(mLuaState);
     runMainScript(mainScript);
 }

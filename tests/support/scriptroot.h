@@ -1,0 +1,36 @@
+#pragma once
+// A temporary game folder for the Lua host: core/main.lua (required at boot, empty unless a test
+// writes it) and the resource root res/ where the main script and the scripts it loads live.
+#include <memory>
+#include <string>
+
+#include "support/temproot.h"
+#include "zb/system/luaspec.h"
+
+namespace zbtest {
+
+class ScriptRoot : public TempRoot {
+public:
+    ScriptRoot() { write("core/main.lua", ""); }
+
+    // Writes res/relative.
+    void script(const std::string& relative, const std::string& text) const { write("res/" + relative, text); }
+    boost::filesystem::path res() const { return dir() / "res"; }
+
+    // A manager rooted at res/ that finds core.main here first; not yet booted.
+    std::unique_ptr<zb::LuaSpecManager> manager() const {
+        auto specs = std::make_unique<zb::LuaSpecManager>((dir() / "?.lua").string());
+        specs->setRootPath(res());
+        return specs;
+    }
+
+    // Writes res/main.lua and boots a manager on it.
+    std::unique_ptr<zb::LuaSpecManager> boot(const std::string& mainScript) const {
+        script("main.lua", mainScript);
+        auto specs = manager();
+        specs->load("main.lua");
+        return specs;
+    }
+};
+
+}  // namespace zbtest

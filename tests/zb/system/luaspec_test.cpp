@@ -1,0 +1,267 @@
+#include "zb/system/luaspec.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "support/logcapture.h"
+#include "support/scriptroot.h"
+#include "support/testlog.h"
+#include "zb/system/luaspecloader.h"
+
+namespace {
+
+using boost::filesystem::path;
+using zb::InvalidID;
+using zb::LuaSpec;
+using zbtest::ScriptRoot;
+
+struct Recorder : zb::ResourceManagerListener<LuaSpec> {
+    void onResourceChanged(unsigned id, LuaSpec* spec) override { calls.emplace_back(id, spec); }
+    std::vector<std::pair<unsigned, LuaSpec*>> calls;
+};
+
+struct Recorded {
+    std::string name, type;
+    path script;
+};
+
+void expectSpecs(const zb::LuaSpecManager& specs, const std::vector<Recorded>& expected) {
+    const auto& all = specs.getAllResources();
+    ASSERT_EQ(all.size(), expected.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(all[i]->name, expected[i].name);
+        EXPECT_EQ(all[i]->type, expected[i].type);
+        EXPECT_EQ(all[i]->path, expected[i].script);
+        EXPECT_EQ(luabind::object_cast<std::string>(all[i]->table["name"]), expected[i].name) << "the table itself";
+    }
+}
+
+int luaGlobalInt(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    int value = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+TEST(LuaSpecManager, RecordsEachTableUnderTheScriptMostRecentlyStarted) {
+    ScriptRoot root;
+    root.script("a.lua", R"(sprite{name="a1"}
+                            load_resource("sub/b.lua")
+                            sprite_template{name="a2"})");
+    root.script("sub/b.lua", R"(sprite{name="b1"})");
+    zbtest::LogCapture log;
+    auto specs = root.boot(R"(sprite{name="m"}
+                              load_resource("a.lua")
+                              sprite{name="after", width=8}
+                              sprite_map{name="map"})");
+    // Returning from a nested script does not restore the path.
+    expectSpecs(*specs, {{"m", "sprite", ""},
+                         {"a1", "sprite", "a.lua"},
+                         {"b1", "sprite", "sub/b.lua"},
+                         {"a2", "sprite_template", "sub/b.lua"},
+                         {"after", "sprite", "sub/b.lua"},
+                         {"map", "sprite_map", "sub/b.lua"}});
+    std::map<path, unsigned> pathIds{{"", 0}, {"a.lua", 1}, {"sub/b.lua", 5}};
+    EXPECT_EQ(specs->getPathIds(), pathIds);
+    std::map<path, std::vector<unsigned>> fileSpecs{{"", {0}}, {"a.lua", {1}}, {"sub/b.lua", {2, 3, 4, 5}}};
+    EXPECT_EQ(specs->getFileSpecs(), fileSpecs);
+    std::vector<path> scripts{"", "a.lua", "sub/b.lua"};
+    EXPECT_EQ(specs->getAllResourcePaths(), scripts);
+    EXPECT_EQ(zb::LuaSpecLoader::sCurrentPath, path("sub/b.lua"));
+
+    EXPECT_EQ(specs->get(InvalidID)->name, "null");
+    EXPECT_EQ(specs->get(6)->type, "null");
+    EXPECT_EQ(specs->get(6), specs->get(InvalidID));
+    EXPECT_FALSE(specs->get(6)->table.is_valid());
+
+    for (const char* line : {"Loading resource scripts", "Loading a.lua", "Loading sub/b.lua", "Loaded m (sprite)",
+                             "Loaded a2 (sprite_template)", "Loaded map (sprite_map)"})
+        EXPECT_TRUE(log.hasLine("INFO", line)) << line << "\n" << log.text();
+    EXPECT_TRUE(log.hasLine("TRACE", "Booting Lua"));
+}
+
+TEST(LuaSpecManager, ReloadModeRecordsNothingUntilTheNextLoad) {
+    ScriptRoot root;
+    root.script("a.lua", R"(runs = (runs or 0) + 1
+                            sprite{name="a"})");
+    root.script("b.lua", "");
+    zbtest::LogCapture log;
+    auto specs = root.boot(R"(load_resource("a.lua")
+                              reload_resource("a.lua")
+                              sprite{name="leaked"}
+                              load_resource("b.lua")
+                              sprite{name="recorded"})");
+    expectSpecs(*specs, {{"a", "sprite", "a.lua"}, {"recorded", "sprite", "b.lua"}});
+    EXPECT_EQ(luaGlobalInt(specs->getLuaState(), "runs"), 2);
+    EXPECT_TRUE(log.hasLine("INFO", "Reloading a.lua")) << log.text();
+    EXPECT_FALSE(zb::LuaSpecLoader::sIsReloading);
+}
+
+TEST(LuaSpecManager, FileChangedRerunsTheScriptAndReportsItsSpecsAsFirstLoaded) {
+    ScriptRoot root;
+    root.script("a.lua", R"(runs = (runs or 0) + 1
+                            sprite{name="one"}
+                            sprite{name="two"})");
+    auto specs = root.boot(R"(sprite{name="main"}
+                              load_resource("a.lua"))");
+    Recorder recorder;
+    specs->addListener(&recorder);
+    root.script("a.lua", R"(runs = runs + 10
+                            sprite{name="renamed"})");
+    zbtest::LogCapture log;
+    specs->fileChanged("a.lua");
+    EXPECT_EQ(luaGlobalInt(specs->getLuaState(), "runs"), 11);
+    EXPECT_TRUE(log.hasLine("INFO", "Reloading a.lua")) << log.text();
+    expectSpecs(*specs, {{"main", "sprite", ""}, {"one", "sprite", "a.lua"}, {"two", "sprite", "a.lua"}});
+    std::vector<std::pair<unsigned, LuaSpec*>> told{{1, specs->get(1)}, {2, specs->get(2)}};
+    EXPECT_EQ(recorder.calls, told);
+
+    recorder.calls.clear();
+    log.clear();
+    for (const char* other : {"b.lua", "./a.lua", "main.lua"}) specs->fileChanged(other);
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(luaGlobalInt(specs->getLuaState(), "runs"), 11);
+}
+
+TEST(LuaSpecManager, CoreMainRunsFirstWithoutTheScriptFunctions) {
+    ScriptRoot root;
+    root.write("core/main.lua", R"(core_saw_sprite = sprite ~= nil
+                                   core_ran = 1
+                                   return {})");
+    auto specs = root.boot(R"(main_saw_core = core_ran)");
+    lua_State* L = specs->getLuaState();
+    lua_getglobal(L, "core_saw_sprite");
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    EXPECT_EQ(luaGlobalInt(L, "main_saw_core"), 1);
+    EXPECT_EQ(zb::LuaSpecLoader::rm, specs.get());
+    EXPECT_EQ(zb::LuaSpecLoader::sRootPath, root.res());
+}
+
+TEST(LuaSpecManager, SetLuaPathPutsThePrefixFirst) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "path");
+    std::string before = lua_tostring(L, -1);
+    lua_pop(L, 2);
+    zb::setLuaPath(L, "here/?.lua");
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "path");
+    EXPECT_EQ(std::string(lua_tostring(L, -1)), "here/?.lua;" + before);
+    lua_close(L);
+}
+
+struct FatalScript {
+    const char* what;
+    const char* mainScript;
+    const char* aScript;  // res/a.lua, when not null
+    std::string fatal;    // the FATAL line's text; "$root" stands for the temporary folder
+};
+
+std::string withRoot(std::string text, const ScriptRoot& root) {
+    const std::string marker = "$root";
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
+        text.replace(at, marker.size(), root.dir().string());
+    return text;
+}
+
+const FatalScript FATAL_SCRIPTS[] = {
+    {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main"},
+    {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>"},
+    {"load_resource of a number", "load_resource(5)", nullptr,
+     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename"},
+    {"reload_resource of a table", "reload_resource({})", nullptr,
+     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename"},
+    {"script missing", "load_resource('missing.lua')", nullptr,
+     "cannot open $root/res/missing.lua: No such file or directory"},
+    {"nested script raises", "load_resource('a.lua')", "\n\nerror('inner')", "$root/res/a.lua:3: inner"},
+    {"nameless table in main", "sprite{width=4}", nullptr,
+     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+    {"false name in a.lua", "load_resource('a.lua')", "sprite_map{name=false}",
+     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+    {"nameless table while reloading", "load_resource('a.lua') reload_resource('a.lua')",
+     "if loaded then sprite_template{} end loaded = true",
+     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+    {"number given to sprite", "sprite(5)", nullptr,
+     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+    {"name that is a number", "load_resource('a.lua')", "sprite{name=5}",
+     "sprite at \"a.lua\" has a \"name\" that is a number, not a string"},
+    {"script path with a quote", "load_resource('q\"&.lua')", nullptr,
+     "cannot open $root/res/q\"&.lua: No such file or directory"},
+};
+
+TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
+    for (const FatalScript& row : FATAL_SCRIPTS) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        if (row.aScript) root.script("a.lua", row.aScript);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.boot(row.mainScript);
+            },
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+    }
+}
+
+TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
+    ScriptRoot missing;
+    boost::filesystem::remove(missing / "core/main.lua");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            missing.boot("");
+        },
+        ::testing::ExitedWithCode(1), ::testing::ContainsRegex("FATAL - [^\n]*\\): module 'core.main' not found:"));
+    ScriptRoot raising;
+    raising.write("core/main.lua", "error('core broke')");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            raising.boot("");
+        },
+        ::testing::ExitedWithCode(1), zbtest::fatalLine((raising / "core/main.lua").string() + ":1: core broke"));
+}
+
+TEST(LuaSpecManagerDeath, MainScriptMustBeAFileAndIsCheckedAfterCoreMain) {
+    ScriptRoot root;
+    root.write("core/main.lua", "io.stderr:write('core main ran\\n')");
+    boost::filesystem::create_directories(root.res() / "dir.lua");
+    for (const char* mainScript : {"main.lua", "dir.lua"}) {
+        SCOPED_TRACE(mainScript);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.manager()->load(mainScript);
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::ContainsRegex("core main ran\n.*FATAL - [^\n]*\\): Main script doesn't exist\n"));
+    }
+}
+
+TEST(LuaSpecManagerDeath, LoadOnceAndNoAdd) {
+    ScriptRoot root;
+    root.script("main.lua", "");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            auto specs = root.boot("");
+            specs->load("main.lua");
+        },
+        ::testing::ExitedWithCode(1), zbtest::fatalLine("Can't call load more than once in lua spec resource manager"));
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            root.manager()->add("main.lua");
+        },
+        ::testing::ExitedWithCode(1), zbtest::fatalLine("ResourceManager<LuaSpec> does not implement add()."));
+}
+
+}  // namespace
