@@ -10,7 +10,7 @@ packages=(
   libboost-dev libboost-filesystem-dev libboost-system-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev x11-utils
-  fonts-dejavu-core desktop-file-utils
+  fonts-dejavu-core desktop-file-utils dpkg-dev
 )
 
 install_missing() {
