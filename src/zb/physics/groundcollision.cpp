@@ -1,0 +1,123 @@
+// Ground collision: keeps the feet on a ramp's face, carries them between ramps and flat ground,
+// notices walking off an edge, and stops the walk at a wall with a column of side sensors on the
+// side of motion (any hit counts, whatever its fraction).
+#include "zb/physics/collisionbox.h"
+#include "zb/physics/physicssystem.h"
+#include "zb/physics/sensortracer.h"
+#include "zb/system/attreg.h"
+
+namespace zb {
+
+namespace {
+
+constexpr int LEFT = PhysicsSystem::LEFT;
+constexpr int RIGHT = PhysicsSystem::RIGHT;
+
+// Puts the feet at a new height inside their cell, keeping the frame's step in line.
+void setFeetHeight(PhysicsData& d, float dy) {
+    d.stepY -= d.position.dy - dy;
+    d.position.dy = dy;
+}
+
+struct GroundMove {
+    bool flat = true;
+    int startRow = 0;  // the lowest side sensor row; the feet row is skipped on a ramp
+};
+
+// Steps 1-3: the feet's cell after the step decides whether the ground is flat and where the
+// feet stand.
+GroundMove placeFeet(Block b, PhysicsData& d, World& world, bool& mirrored) {
+    WorldPosition& p = d.position;
+    Block here = *world.getBlock(p.x, p.y);
+    Block below = *world.getBlock(p.x, p.y - 1);
+    mirrored = isMirrored(here);
+    GroundMove m;
+    if (isRamp(here)) {
+        m.flat = false;
+        m.startRow = d.stepY >= 0.0f ? 1 : 0;
+        // Walking uphill the feet follow the face.
+        if (d.stepX > 0.0f && !mirrored) setFeetHeight(d, p.dx);
+        if (d.stepX < 0.0f && mirrored) setFeetHeight(d, 1.0f - p.dx);
+    }
+    if (isTriangleBlock(b) && isSolidBlock(here) && d.stepY < 0.0f) {
+        // Carried down off a ramp into the block below: back on top of it.
+        d.stepY -= 1.0f - p.dy;
+        p.y += 1;
+        p.dy = 0.0f;
+        m.flat = false;
+    } else if (isTriangleBlock(b) && here == BL_AIR && isSolidBlock(below)) {
+        p.dy = 0.0f;  // off a ramp onto flat ground
+        m.flat = false;
+    } else if (b == BL_AIR && isRamp(below)) {
+        // From flat ground onto a ramp that goes down.
+        p.y -= 1;
+        p.dy = isMirrored(below) ? 1.0f - p.dx : p.dx;
+        m.startRow = 1;
+        m.flat = false;
+    }
+    return m;
+}
+
+// Step 5: nothing but air-kind cells under both box edges.
+bool overTheEdge(const PhysicsData& d, World& world) {
+    BoxEdges now = boxEdgesAt(d, d.position);
+    return world.getBlock(now.leftX, d.position.y - 1)->type == 0 &&
+           world.getBlock(now.rightX, d.position.y - 1)->type == 0;
+}
+
+// Step 6: the side column from startRow up to the row below the top; returns the row of the
+// earliest stop (the lowest on a tie), or -1. The feet row ignores the ramp being walked up.
+int traceSides(PhysicsData& d, World& world, int startRow) {
+    for (std::size_t k = 0; k < d.sensorHit.size(); ++k) {
+        d.sensorHit[k] = 0;
+        d.sensorCorrection[k] = Vector2f();
+    }
+    if (d.stepX == 0.0f) return -1;
+    int side = d.stepX > 0.0f ? RIGHT : LEFT;
+    float diff = d.halfWidth - d.halfCWidth;
+    BoxEdges now = boxEdgesAt(d, d.position), before = boxEdgesAt(d, d.startPosition);
+    int H = d.height;
+    int bestRow = -1;
+    double best = 2.0;
+    for (int r = startRow; r <= H - 1; ++r) {
+        SensorGeometry g = sensorGeometry(EDGE_NORTH, r == H - 1 ? d.cheight - H + 1 : 1.0f, 0.0f, 0.0f, 0.0f);
+        SensorTracer t(world, g, before.atRow(side, r), now.atRow(side, r));
+        if (!t.trace()) continue;
+        bool uphill = isRamp(t.hitBlock) && (side == LEFT ? isMirrored(t.hitBlock) : !isMirrored(t.hitBlock));
+        if (r == 0 && uphill) continue;
+        int k = sensorIndex(r, side);
+        d.sensorHit[k] = 1;
+        d.sensorCorrection[k] = {static_cast<float>(t.correction[0]) + (side == LEFT ? diff : -diff),
+                                 static_cast<float>(t.correction[1])};
+        d.sensorFraction[k] = static_cast<float>(t.fraction);
+        if (d.sensorFraction[k] < best) {
+            best = d.sensorFraction[k];
+            bestRow = r;
+        }
+    }
+    return bestRow;
+}
+
+}  // namespace
+
+void PhysicsSystem::doGroundCollision(Block& b, PhysicsData& d, Entity& entity, World& world) {
+    const AttReg& a = *AttReg::sAttReg;
+    bool mirrored = false;
+    // 1-3. Where the feet stand after the step.
+    GroundMove m = placeFeet(b, d, world, mirrored);
+    // 5. Walked off an edge: airborne from the next frame.
+    if (m.flat && overTheEdge(d, world)) entity.attrib<bool>(a.on_ground) = false;
+    // 6-7. A wall on the side of motion stops the walk, the drawn box touching it.
+    int row = traceSides(d, world, m.startRow);
+    if (row >= 0) {
+        Vector2f c = d.sensorCorrection[sensorIndex(row, d.stepX > 0.0f ? RIGHT : LEFT)];
+        addOffset(d.position, c.x, c.y);
+        entity.attrib<float>(a.gv) = 0.0f;
+    }
+    // 8. Still standing: feet on the face of the ramp they ended in.
+    if (!entity.attrib<bool>(a.on_ground)) return;
+    Block last = *world.getBlock(d.position.x, d.position.y);
+    if (isRamp(last)) setFeetHeight(d, mirrored ? 1.0f - d.position.dx : d.position.dx);
+}
+
+}  // namespace zb

@@ -1,0 +1,141 @@
+#include "zb/physics/physicssystem.h"
+
+#include "zb/logging/log.h"
+#include "zb/physics/collisionbox.h"
+#include "zb/system/attreg.h"
+
+namespace zb {
+
+namespace {
+
+// The standing step for the block that holds the feet: along the ground, or along a ramp's
+// 45-degree face. Kinds one cannot walk in keep the previous frame's step.
+void groundStep(Block b, float g, float& stepX, float& stepY) {
+    bool slope = (b.type == 1 || b.type == 5) && (b.subtype & SLOPE_BIT) && !(b.subtype & CEILING_BIT);
+    bool stair = b.type == 2 || b.type == 6;
+    if (b == BL_AIR) {
+        stepX = g;
+        stepY = 0.0f;
+    } else if (slope || stair) {
+        stepX = g;
+        stepY = (b.subtype & MIRROR_BIT) ? -g : g;
+    }
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(EntitySystem* entities, World* world) : mEntities(entities), mWorld(world) {}
+
+void PhysicsSystem::attach(unsigned component, unsigned entity) {
+    PhysicsData& d = *lookup(component);
+    d.entity = entity;
+    d.initialised = false;
+}
+
+// Frees the sensor arrays; the record is set up afresh should it be updated again.
+void PhysicsSystem::cleanup(unsigned component) {
+    PhysicsData& d = *lookup(component);
+    if (!d.initialised) return;
+    d.sensorHit = {};
+    d.sensorFraction = {};
+    d.sensorCorrection = {};
+    d.sensorVelocity = {};
+    d.footLanded = {};
+    d.initialised = false;
+}
+
+void PhysicsSystem::update(Pass pass, double dt) {
+    if (pass == PASS_SNAPSHOT) {
+        for (unsigned i = 0; i < numObjects; ++i) snapshot(objects[i]);
+    } else if (pass == PASS_SIMULATE) {
+        for (unsigned i = 0; i < numObjects; ++i) move(objects[i], dt);
+    }
+}
+
+void PhysicsSystem::snapshot(PhysicsData& d) {
+    const AttReg& a = *AttReg::sAttReg;
+    d.entityRecord = mEntities->lookup(d.entity);
+    Entity& e = *d.entityRecord;
+    if (!d.initialised) setUp(d, e);
+    d.startPosition.dy = e.attrib<float>(a.dy);
+    d.startPosition.dx = e.attrib<float>(a.dx);
+    d.startPosition.y = e.attrib<unsigned>(a.y);
+    d.startPosition.x = e.attrib<unsigned>(a.x);
+    d.position = d.startPosition;
+}
+
+// Reads the box once. The sensors come in a left and a right column of height + 1 rows, so a
+// width below 1 or a negative height would put them outside their arrays.
+void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
+    const AttReg& a = *AttReg::sAttReg;
+    d.initialised = true;
+    d.width = e.attrib<int>(a.width);
+    d.height = e.attrib<int>(a.height);
+    d.cwidth = e.attrib<float>(a.cwidth);
+    d.cheight = e.attrib<float>(a.cheight);
+    CHECK(d.width >= 1) << "entity 0x" << std::hex << d.entity << std::dec << " has width " << d.width
+                        << "; the physics system needs a width of at least 1";
+    CHECK(d.height >= 0) << "entity 0x" << std::hex << d.entity << std::dec << " has height " << d.height
+                         << "; the physics system needs a height of at least 0";
+    d.halfWidth = d.width * 0.5f;
+    d.halfCWidth = d.cwidth * 0.5f;
+    std::size_t sensors = static_cast<std::size_t>(d.width + 1) * static_cast<std::size_t>(d.height + 1);
+    d.sensorHit.assign(sensors, 0);
+    d.sensorFraction.assign(sensors, 0.0f);
+    d.sensorCorrection.assign(sensors, Vector2f());
+    d.sensorVelocity.assign(sensors, Vector2f());
+    d.footLanded.assign(static_cast<std::size_t>(d.width + 1), 0);
+}
+
+void PhysicsSystem::move(PhysicsData& d, double dt) {
+    Entity& e = *d.entityRecord;
+    if (!e.attrib<bool>(AttReg::sAttReg->on_ground))
+        moveInAir(d, e, dt);
+    else
+        moveOnGround(d, e, dt);
+    writeBack(d, e);
+}
+
+// At most one block per axis per frame, so a sensor path never skips a cell.
+void PhysicsSystem::moveInAir(PhysicsData& d, Entity& e, double dt) {
+    const AttReg& a = *AttReg::sAttReg;
+    float& vx = e.attrib<float>(a.vx);
+    float& vy = e.attrib<float>(a.vy);
+    d.stepX = static_cast<float>(dt * vx);
+    d.stepY = static_cast<float>(dt * vy);
+    if (d.stepX < -MAX_AIR_STEP) {
+        d.stepX = -MAX_AIR_STEP;
+        vx = static_cast<float>(-MAX_AIR_STEP / dt);
+    } else if (d.stepX > MAX_AIR_STEP) {
+        d.stepX = MAX_AIR_STEP;
+        vx = static_cast<float>(MAX_AIR_STEP / dt);
+    }
+    if (d.stepY < -MAX_AIR_STEP) {
+        d.stepY = -MAX_AIR_STEP;
+        vy = static_cast<float>(-MAX_AIR_STEP / dt);
+    } else if (d.stepY > MAX_AIR_STEP) {
+        d.stepY = MAX_AIR_STEP;
+        vy = static_cast<float>(MAX_AIR_STEP / dt);
+    }
+    addOffset(d.position, d.stepX, d.stepY);
+    vy = static_cast<float>(vy - dt * GRAVITY);
+    doAirCollision(d, e, *mWorld);
+}
+
+void PhysicsSystem::moveOnGround(PhysicsData& d, Entity& e, double dt) {
+    Block b = *mWorld->getBlock(d.position.x, d.position.y);
+    float g = static_cast<float>(dt * e.attrib<float>(AttReg::sAttReg->gv));
+    groundStep(b, g, d.stepX, d.stepY);
+    addOffset(d.position, d.stepX, d.stepY);
+    doGroundCollision(b, d, e, *mWorld);
+}
+
+void PhysicsSystem::writeBack(PhysicsData& d, Entity& e) {
+    const AttReg& a = *AttReg::sAttReg;
+    e.attrib<unsigned>(a.x) = d.position.x;
+    e.attrib<unsigned>(a.y) = d.position.y;
+    e.attrib<float>(a.dx) = d.position.dx;
+    e.attrib<float>(a.dy) = d.position.dy;
+}
+
+}  // namespace zb

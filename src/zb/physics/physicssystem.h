@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "zb/physics/physicsdata.h"
+#include "zb/system/entitysystem.h"
+#include "zb/system/packedarraysystem.h"
+#include "zb/world/block.h"
+#include "zb/world/world.h"
+
+namespace zb {
+
+// Moves every attached entity through the block world once per frame: pass 0 snapshots the
+// positions (and sets a new record up), pass 2 integrates velocities (gravity in the air, the
+// ground's slope when standing), collides the move with the blocks and writes the position back.
+// Units: blocks, seconds, blocks per second; y grows upward.
+class PhysicsSystem : public PackedArraySystem<PhysicsData> {
+public:
+    static constexpr int LEFT = 0;
+    static constexpr int RIGHT = 1;
+    static constexpr float GRAVITY = 100.0f;      // blocks / s^2
+    static constexpr float MAX_AIR_STEP = 1.0f;   // blocks per axis per frame
+
+    // Neither is owned; both must outlive the system.
+    PhysicsSystem(EntitySystem* entities, World* world);
+
+    void attach(unsigned component, unsigned entity) override;
+    void cleanup(unsigned component) override;
+    void update(Pass pass, double dt) override;
+    std::string displayName() const override { return "physics system"; }
+
+    // Repairs an airborne entity's move; may land it and send the landing message.
+    void doAirCollision(PhysicsData& data, Entity& entity, World& world);
+    // Repairs a standing entity's move; b is the block that held the feet before the step.
+    void doGroundCollision(Block& b, PhysicsData& data, Entity& entity, World& world);
+
+private:
+    void snapshot(PhysicsData& data);
+    void setUp(PhysicsData& data, Entity& entity);
+    void move(PhysicsData& data, double dt);
+    void moveInAir(PhysicsData& data, Entity& entity, double dt);
+    void moveOnGround(PhysicsData& data, Entity& entity, double dt);
+    void writeBack(PhysicsData& data, Entity& entity);
+
+    EntitySystem* mEntities;
+    World* mWorld;
+};
+
+}  // namespace zb
