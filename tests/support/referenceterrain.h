@@ -2,6 +2,8 @@
 // Both ground generators written the obvious way, cell by cell, column by column, straight from
 // the noise functions: the reference the fast generators are compared with, in the tests and in
 // bench/world_bench.cpp.
+#include <cstdint>
+
 #include "zb/world/noise.h"
 #include "zb/world/terrain.h"
 #include "zb/world/world.h"
@@ -27,6 +29,26 @@ inline zb::Block referenceXmasGround(unsigned x, unsigned y) {
     return zb::fracSum(8 * xs + p, 8 * ys + q, 0.0, 3, 1.0) < 0 ? zb::BL_AIR : zb::BL_DIRT;
 }
 
+// The slope pass as described: columns outer, rows inner, rewritten cells seen at once.
+inline void referenceSlopes(zb::Chunk& chunk) {
+    for (unsigned i = 1; i <= 254; ++i) {
+        for (unsigned r = 1; r <= 254; ++r) {
+            zb::Block& b = chunk.at(i, r);
+            if (zb::isSolidBlock(b)) continue;
+            zb::Block u = chunk.at(i, r + 1), d = chunk.at(i, r - 1), l = chunk.at(i - 1, r), rt = chunk.at(i + 1, r);
+            std::uint8_t subtype = 0;
+            if (zb::isSolidBlock(u) && d == zb::BL_AIR) {
+                if (zb::isSolidBlock(l) && rt == zb::BL_AIR) subtype = 7;
+                else if (l == zb::BL_AIR && zb::isSolidBlock(rt)) subtype = 5;
+            } else if (zb::isSolidBlock(d) && u == zb::BL_AIR) {
+                if (zb::isSolidBlock(l) && rt == zb::BL_AIR) subtype = 3;
+                else if (l == zb::BL_AIR && zb::isSolidBlock(rt)) subtype = 1;
+            }
+            if (subtype) b = {1, subtype};
+        }
+    }
+}
+
 inline zb::Chunk emptyChunk(unsigned cx, unsigned cy) {
     zb::Chunk chunk;
     chunk.cx = cx;
@@ -40,7 +62,7 @@ inline zb::Chunk referenceDefaultChunk(unsigned cx, unsigned cy) {
     zb::Chunk chunk = emptyChunk(cx, cy);
     for (unsigned i = 0; i < 256; ++i)
         for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = referenceDefaultBlock(cx * 256 + i, cy * 256 + j);
-    zb::addSlopes(chunk);
+    referenceSlopes(chunk);
     return chunk;
 }
 

@@ -5,10 +5,9 @@
 //
 // Every pnoise here has an integer z, so its z fraction is 0, its fade w is 0 and the outer
 // lerp(w, a, b) = a + 0 (b - a) is a: only the z = Z plane's four gradients count, and each
-// gradient's z term is 0. With z = 0 the reference gradient is gx x + gy y for the table
-// below (a zero weight adds 0). The results equal the full formula's up to the sign of a zero,
-// which no threshold test can see. The warp's lattice axes depend on one coordinate only, so
-// they are computed once per column and once per row of a chunk.
+// gradient's z term is 0. The results equal the full formula's up to the sign of a zero, which
+// no threshold test can see. The warp's lattice axes depend on one coordinate only, so they are
+// computed once per column and once per row of a chunk.
 #include <cmath>
 
 #include "zb/world/noise.h"
@@ -31,20 +30,51 @@ inline NoiseAxis noiseAxis(double x) {
     return {i & 255, f, ::fade(f)};
 }
 
-inline double planeGrad(int hash, double x, double y) {
-    static constexpr double GX[16] = {1, -1, 1, -1, 1, -1, 1, -1, 0, 0, 0, 0, 1, 0, -1, 0};
-    static constexpr double GY[16] = {1, 1, -1, -1, 0, 0, 0, 0, 1, -1, 1, -1, 1, -1, 1, -1};
-    int h = hash & 15;
-    return GX[h] * x + GY[h] * y;
+// The gradients of pnoise's plane z = 0, 10, ... as (gx, gy) per hash table entry: with a zero z
+// term the reference gradient of hash h is gx x + gy y, where a zero weight adds 0.
+struct PlaneGradients {
+    double gx[512];
+    double gy[512];
+};
+
+inline const PlaneGradients& planeGradients() {
+    static const PlaneGradients gradients = [] {
+        static constexpr double GX[16] = {1, -1, 1, -1, 1, -1, 1, -1, 0, 0, 0, 0, 1, 0, -1, 0};
+        static constexpr double GY[16] = {1, 1, -1, -1, 0, 0, 0, 0, 1, -1, 1, -1, 1, -1, 1, -1};
+        const int* p = noiseTable();
+        PlaneGradients g;
+        for (int k = 0; k < 512; ++k) {
+            g.gx[k] = GX[p[k] & 15];
+            g.gy[k] = GY[p[k] & 15];
+        }
+        return g;
+    }();
+    return gradients;
+}
+
+// The gradients at the four corners of one lattice cell of a plane: (0,0), (1,0), (0,1), (1,1).
+struct CellCorners {
+    double gx[4];
+    double gy[4];
+};
+
+inline CellCorners cellCorners(const int* p, const PlaneGradients& g, int cellX, int cellY, int z) {
+    int A = p[cellX] + cellY, B = p[cellX + 1] + cellY;
+    int c00 = p[A] + z, c10 = p[B] + z, c01 = p[A + 1] + z, c11 = p[B + 1] + z;
+    return {{g.gx[c00], g.gx[c10], g.gx[c01], g.gx[c11]}, {g.gy[c00], g.gy[c10], g.gy[c01], g.gy[c11]}};
+}
+
+// pnoise inside the lattice cell of the corners, at fractions (ax.f, ay.f).
+inline double cornerNoise(const CellCorners& c, const NoiseAxis& ax, const NoiseAxis& ay) {
+    double x = ax.f, y = ay.f;
+    double g00 = c.gx[0] * x + c.gy[0] * y, g10 = c.gx[1] * (x - 1) + c.gy[1] * y;
+    double g01 = c.gx[2] * x + c.gy[2] * (y - 1), g11 = c.gx[3] * (x - 1) + c.gy[3] * (y - 1);
+    return ::lerp(ay.fade, ::lerp(ax.fade, g00, g10), ::lerp(ax.fade, g01, g11));
 }
 
 // pnoise(x, y, z) for an integer z in [0, 255], from the axes of x and y.
 inline double planeNoise(const int* p, const NoiseAxis& ax, const NoiseAxis& ay, int z) {
-    int A = p[ax.cell] + ay.cell, B = p[ax.cell + 1] + ay.cell;
-    int AA = p[A] + z, AB = p[A + 1] + z, BA = p[B] + z, BB = p[B + 1] + z;
-    double x = ax.f, y = ay.f;
-    return ::lerp(ay.fade, ::lerp(ax.fade, planeGrad(p[AA], x, y), planeGrad(p[BA], x - 1, y)),
-                  ::lerp(ax.fade, planeGrad(p[AB], x, y - 1), planeGrad(p[BB], x - 1, y - 1)));
+    return cornerNoise(cellCorners(p, planeGradients(), ax.cell, ay.cell, z), ax, ay);
 }
 
 inline double planeNoise(const int* p, double x, double y) { return planeNoise(p, noiseAxis(x), noiseAxis(y), 0); }
@@ -61,26 +91,81 @@ inline double planeFracSum(const int* p, double x, double y, int n, double w) {
     return sum;
 }
 
+// Two lanes of doubles: plain SSE2 arithmetic, each lane rounded exactly as a scalar would be.
+typedef double Pair __attribute__((vector_size(16)));
+typedef int IntPair __attribute__((vector_size(8)));
+
+// pnoise(f sx[j], f sy[j], 0) for j = 0..count-1 (count even), two cells at a time, handed to
+// add(j, value). The lattice lookups are per lane; the arithmetic is the scalar formula's.
+template <typename Add>
+void planeNoiseRun(const int* p, const PlaneGradients& g, const double* sx, const double* sy, unsigned count,
+                   double f, Add add) {
+    const Pair one = {1.0, 1.0};
+    for (unsigned j = 0; j < count; j += 2) {
+        Pair x = Pair{sx[j], sx[j + 1]} * f, y = Pair{sy[j], sy[j + 1]} * f;
+        IntPair ix = __builtin_convertvector(x, IntPair), iy = __builtin_convertvector(y, IntPair);
+        Pair fx = __builtin_convertvector(ix, Pair), fy = __builtin_convertvector(iy, Pair);
+        // floor: one less where truncation went up
+        fx -= (x < fx) ? one : Pair{0.0, 0.0};
+        fy -= (y < fy) ? one : Pair{0.0, 0.0};
+        Pair u = x - fx, v = y - fy;
+        IntPair cx = __builtin_convertvector(fx, IntPair) & 255, cy = __builtin_convertvector(fy, IntPair) & 255;
+        Pair gx[4], gy[4];
+        for (int lane = 0; lane < 2; ++lane) {
+            int A = p[cx[lane]] + cy[lane], B = p[cx[lane] + 1] + cy[lane];
+            int corner[4] = {p[A], p[B], p[A + 1], p[B + 1]};
+            for (int k = 0; k < 4; ++k) {
+                gx[k][lane] = g.gx[corner[k]];
+                gy[k][lane] = g.gy[corner[k]];
+            }
+        }
+        Pair fu = u * u * u * (u * (u * 6 - 15) + 10), fv = v * v * v * (v * (v * 6 - 15) + 10);
+        Pair u1 = u - 1, v1 = v - 1;
+        Pair g00 = gx[0] * u + gy[0] * v, g10 = gx[1] * u1 + gy[1] * v;
+        Pair g01 = gx[2] * u + gy[2] * v1, g11 = gx[3] * u1 + gy[3] * v1;
+        Pair low = g00 + fu * (g10 - g00), high = g01 + fu * (g11 - g01);
+        Pair noise = low + fv * (high - low);
+        add(j, noise[0]);
+        add(j + 1, noise[1]);
+    }
+}
+
 // Calls block(v, xs, ys) for every cell of the chunk, v being the ground noise with n terms,
-// and stores the Block it returns.
+// and stores the Block it returns. The warp's lattice cells are 128 blocks wide and start at the
+// chunk's corner, so each column meets two of them, whose corner gradients are looked up once.
+// A column is done an octave at a time over all its rows, which keeps the loops short and their
+// iterations independent.
 template <typename BlockFor>
 void fillGround(Chunk& chunk, int n, BlockFor block) {
     const int* p = noiseTable();
+    const PlaneGradients& g = planeGradients();
     double ys[256];
     NoiseAxis rowAxes[256];
     for (unsigned j = 0; j < 256; ++j) {
         ys[j] = static_cast<double>(chunk.cy * 256 + j) * 0.00390625;
         rowAxes[j] = noiseAxis(2 * ys[j]);
     }
+    double sx[256], sy[256], sum[256];
     for (unsigned i = 0; i < 256; ++i) {
         double xs = static_cast<double>(chunk.cx * 256 + i) * 0.00390625;
         NoiseAxis columnAxis = noiseAxis(2 * xs);
-        for (unsigned j = 0; j < 256; ++j) {
-            double warpX = planeNoise(p, columnAxis, rowAxes[j], 0);
-            double warpY = planeNoise(p, columnAxis, rowAxes[j], 10);
-            double v = planeFracSum(p, 8 * xs + warpX, 8 * ys[j] + warpY, n, 1.0);
-            chunk.at(i, j) = block(v, xs, ys[j]);
+        for (unsigned half = 0; half < 2; ++half) {
+            int cellY = rowAxes[half * 128].cell;
+            CellCorners warpX = cellCorners(p, g, columnAxis.cell, cellY, 0);
+            CellCorners warpY = cellCorners(p, g, columnAxis.cell, cellY, 10);
+            for (unsigned j = half * 128; j < half * 128 + 128; ++j) {
+                sx[j] = 8 * xs + cornerNoise(warpX, columnAxis, rowAxes[j]);
+                sy[j] = 8 * ys[j] + cornerNoise(warpY, columnAxis, rowAxes[j]);
+            }
         }
+        planeNoiseRun(p, g, sx, sy, 256, 1.0, [&](unsigned j, double v) { sum[j] = v; });
+        double f = 2.0, a = 1.0;
+        for (int k = 2; k < n; ++k) {
+            planeNoiseRun(p, g, sx, sy, 256, f, [&](unsigned j, double v) { sum[j] += a * v; });
+            a *= 0.5;
+            f *= 2.0;
+        }
+        for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = block(sum[j], xs, ys[j]);
     }
 }
 

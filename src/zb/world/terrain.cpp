@@ -9,15 +9,19 @@ namespace zb {
 namespace {
 
 // The default ground's block for ground noise v at (xs, ys); only stone looks at the ore noise.
-Block defaultBlockFor(double v, double xs, double ys) {
-    if (v < 0) return BL_AIR;
-    if (v < 0.2) return BL_DIRT;
-    if (v <= 0.4) return BL_STONE;
-    double o = planeNoise(noiseTable(), 15 * xs, 15 * ys);
-    if (o > 0.2 && o < 0.5) return BL_COPPER_ORE;
-    if (o > 0.5) return BL_DIAMOND_ORE;
-    return BL_STONE;
-}
+struct DefaultBlockFor {
+    const int* p = noiseTable();
+
+    Block operator()(double v, double xs, double ys) const {
+        if (v < 0) return BL_AIR;
+        if (v < 0.2) return BL_DIRT;
+        if (v <= 0.4) return BL_STONE;
+        double o = planeNoise(p, 15 * xs, 15 * ys);
+        if (o > 0.2 && o < 0.5) return BL_COPPER_ORE;
+        if (o > 0.5) return BL_DIAMOND_ORE;
+        return BL_STONE;
+    }
+};
 
 // The slope subtype for a non-solid cell from its four neighbours, or 0 for none.
 std::uint8_t slopeSubtype(Block up, Block down, Block left, Block right) {
@@ -34,23 +38,53 @@ std::uint8_t slopeSubtype(Block up, Block down, Block left, Block right) {
     return 0;
 }
 
+// 1 for a solid block, 2 for air, 0 for anything else (slopes, stairs), without branches.
+unsigned blockClass(Block b) {
+    unsigned t = b.type, s = b.subtype;
+    unsigned solid = ((t == 1) | (t == 3) | (t == 5)) & (s == 0);
+    solid |= (t == 4) | (t == 255);
+    return solid | ((t == 0) & (s == 0)) << 1;
+}
+
+// slopeSubtype for every combination of the five classes (centre, up, down, left, right), two
+// bits each: cave cells are too irregular for branches to guess.
+struct SlopeTable {
+    std::uint8_t subtype[1024] = {};
+
+    SlopeTable() {
+        const Block byClass[3] = {BL_DIRT_STAIR, BL_DIRT, BL_AIR};
+        for (unsigned b = 0; b < 3; ++b)
+            for (unsigned u = 0; u < 3; ++u)
+                for (unsigned d = 0; d < 3; ++d)
+                    for (unsigned l = 0; l < 3; ++l)
+                        for (unsigned r = 0; r < 3; ++r)
+                            if (b != 1)
+                                subtype[b | u << 2 | d << 4 | l << 6 | r << 8] =
+                                    slopeSubtype(byClass[u], byClass[d], byClass[l], byClass[r]);
+    }
+};
+
 }  // namespace
 
+// Row by row gives the same result as column by column: either way a cell sees its lower and
+// left neighbours already rewritten and its upper and right ones not yet, and rows are the
+// cache-friendly order.
 void addSlopes(Chunk& chunk) {
-    for (unsigned i = 1; i < 255; ++i) {
-        for (unsigned r = 1; r < 255; ++r) {
-            Block& b = chunk.at(i, r);
-            if (isSolidBlock(b)) continue;
-            std::uint8_t subtype =
-                slopeSubtype(chunk.at(i, r + 1), chunk.at(i, r - 1), chunk.at(i - 1, r), chunk.at(i + 1, r));
-            if (subtype) b = {BL_DIRT_SLOPE.type, subtype};
+    static const SlopeTable table;
+    for (unsigned r = 1; r < 255; ++r) {
+        Block *row = &chunk.at(0, r), *above = &chunk.at(0, r + 1), *below = &chunk.at(0, r - 1);
+        for (unsigned i = 1; i < 255; ++i) {
+            unsigned key = blockClass(row[i]) | blockClass(above[i]) << 2 | blockClass(below[i]) << 4 |
+                           blockClass(row[i - 1]) << 6 | blockClass(row[i + 1]) << 8;
+            std::uint8_t subtype = table.subtype[key];
+            if (subtype) row[i] = {BL_DIRT_SLOPE.type, subtype};
         }
     }
 }
 
 void generateDefaultTerrain(Chunk& chunk) {
     if (chunk.cy > LAST_GROUND_CHUNK_ROW) return;
-    fillGround(chunk, 4, defaultBlockFor);
+    fillGround(chunk, 4, DefaultBlockFor());
     addSlopes(chunk);
 }
 
