@@ -12,16 +12,22 @@
 
 namespace zbtest {
 
-GameProcess::GameProcess(const std::string& gameDir) {
+GameProcess::GameProcess(const std::string& gameDir) : GameProcess(gameDir, {"./zorbin_xmas"}) {}
+
+GameProcess::GameProcess(const std::string& workDir, const std::vector<std::string>& command) {
     char logTemplate[] = "/tmp/zorbin_log_XXXXXX";
     int logFd = mkstemp(logTemplate);
     mLogPath = logTemplate;
+    // Built before the fork: the child only calls what is safe there.
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     mPid = fork();
     if (mPid == 0) {
         dup2(logFd, STDOUT_FILENO);
         dup2(logFd, STDERR_FILENO);
-        if (chdir(gameDir.c_str()) != 0) _exit(127);
-        execl("./zorbin_xmas", "zorbin_xmas", static_cast<char*>(nullptr));
+        if (chdir(workDir.c_str()) != 0) _exit(127);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(logFd);
