@@ -1,0 +1,95 @@
+#include "xmas/christmasrules.h"
+
+#include "zb/system/attreg.h"
+#include "zb/world/noise.h"
+
+namespace xmas {
+
+namespace {
+
+const double START_COLUMN = 2147483652.0;  // the player's start column, 0x80000004
+const double START_ROW = 1207959553.0;     // the player's start row, 0x48000001
+
+bool withinColumnsLeft(unsigned x, unsigned px, unsigned columns) { return x < px && px - x <= columns; }
+bool withinColumnsRight(unsigned x, unsigned px, unsigned columns) { return x > px && x - px <= columns; }
+
+bool inNetReach(zb::Entity& bug, const zb::WorldPosition& p, bool facingRight) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    unsigned x = bug.attrib<unsigned>(a.x), y = bug.attrib<unsigned>(a.y);
+    if (y < p.y || y - p.y > NET_REACH_ROWS) return false;
+    if (withinColumnsLeft(x, p.x, 1)) return !facingRight;
+    if (withinColumnsRight(x, p.x, 1)) return facingRight;
+    return false;
+}
+
+void removeEverywhere(zb::EntitySystem& entities, unsigned entity) {
+    for (const zb::Entity::SystemEntry& entry : entities.lookup(entity)->systems) entry.first->remove(entry.second);
+    entities.remove(entity);
+}
+
+// Each velocity is drawn in order, vx before vy, so the random sequence is the same every run.
+void fly(zb::Entity& bug, const zb::WorldPosition& p) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    unsigned x = bug.attrib<unsigned>(a.x);
+    bool& onGround = bug.attrib<bool>(a.on_ground);
+    float& vx = bug.attrib<float>(a.vx);
+    float& vy = bug.attrib<float>(a.vy);
+    bool left = withinColumnsLeft(x, p.x, MOONBUG_FLEE_COLUMNS);
+    bool right = !left && withinColumnsRight(x, p.x, MOONBUG_FLEE_COLUMNS);
+    if (onGround) {
+        onGround = false;
+        if (left || right) {
+            vx = static_cast<float>((left ? -2.0 : 2.0) * zb::randomN(10, 4));
+            vy = static_cast<float>(zb::randomN(20, 4));
+        } else {
+            vx = static_cast<float>(zb::random(-10, 10));
+            vy = static_cast<float>(zb::random(0, 20));
+        }
+        bug.attrib<float>(a.gv) = 0.0f;
+    } else if (left || right) {
+        vx = static_cast<float>((left ? -2.0 : 2.0) * zb::randomN(10, 4));
+        vy = static_cast<float>(zb::randomN(10, 4));
+    }
+}
+
+}  // namespace
+
+void placeMoonbug(zb::Entity& moonbug) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    double side = zb::random(0, 1);
+    double distance = zb::random(30, 50);
+    double column = side < 0.5 ? START_COLUMN + distance : START_COLUMN - distance;
+    double row = START_ROW + zb::random(0, 30);
+    moonbug.attrib<unsigned>(a.x) = static_cast<unsigned>(column);
+    moonbug.attrib<unsigned>(a.y) = static_cast<unsigned>(row);
+}
+
+bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
+                  bool netSwinging, bool facingRight, int& moonbugsCaught) {
+    bool caught = false;
+    for (auto it = moonbugs.begin(); it != moonbugs.end();) {
+        zb::Entity& bug = *entities.lookup(it->entity);
+        if (netSwinging && !caught && inNetReach(bug, p, facingRight)) {
+            removeEverywhere(entities, it->entity);
+            it = moonbugs.erase(it);
+            ++moonbugsCaught;
+            caught = true;
+            continue;
+        }
+        fly(bug, p);
+        ++it;
+    }
+    return caught;
+}
+
+void hopTree(zb::Entity& tree) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    bool& onGround = tree.attrib<bool>(a.on_ground);
+    if (!onGround) return;
+    onGround = false;
+    tree.attrib<float>(a.vx) = static_cast<float>(zb::random(-3, 3));
+    tree.attrib<float>(a.vy) = static_cast<float>(zb::random(5, 10));
+    tree.attrib<float>(a.gv) = 0.0f;
+}
+
+}  // namespace xmas
