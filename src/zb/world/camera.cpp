@@ -1,0 +1,63 @@
+#include "zb/world/camera.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace zb {
+
+Camera::Camera(WorldPosition p) { setPosition(p); }
+
+void Camera::setPosition(WorldPosition p) {
+    mPosition = p;
+    mChunkX = p.x >> 8;
+    mChunkY = p.y >> 8;
+    mBlockInChunkX = p.x & 255;
+    mBlockInChunkY = p.y & 255;
+    mChunkRelativePosition = {static_cast<float>(mBlockInChunkX) + p.dx, static_cast<float>(mBlockInChunkY) + p.dy};
+}
+
+void Camera::updateView(const sf::RenderTarget* target, sf::View* view) const {
+    sf::Vector2u size = target->getSize();
+    view->setSize(static_cast<float>(size.x >> 3) / mZoom, static_cast<float>(size.y >> 3) / mZoom);
+    view->setCenter(mChunkRelativePosition);
+}
+
+namespace {
+
+// One axis: the block's distance from the camera chunk's origin, as a signed 32-bit number.
+float chunkRelative(unsigned block, float offset, unsigned cameraChunk) {
+    std::uint32_t k = (((block >> 8) - cameraChunk) << 8) + (block & 255);
+    return static_cast<float>(static_cast<std::int32_t>(k)) + offset;
+}
+
+void worldAxis(float v, unsigned cameraChunk, unsigned& block, float& offset) {
+    double whole;
+    double fraction = std::modf(static_cast<double>(v), &whole);
+    block = static_cast<unsigned>(static_cast<int>(whole)) + cameraChunk * 256;
+    offset = static_cast<float>(fraction);
+}
+
+}  // namespace
+
+sf::Vector2<float> worldToChunkRelativeCoords(const Camera& camera, const WorldPosition& p) {
+    return {chunkRelative(p.x, p.dx, camera.getChunkX()), chunkRelative(p.y, p.dy, camera.getChunkY())};
+}
+
+sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px, int py) {
+    return target.mapPixelToCoords({px, py}, view);
+}
+
+WorldPosition chunkRelativeToWorldCoords(const Camera& camera, const sf::Vector2<float>& v) {
+    WorldPosition p;
+    worldAxis(v.x, camera.getChunkX(), p.x, p.dx);
+    worldAxis(v.y, camera.getChunkY(), p.y, p.dy);
+    normalisePosition(p);
+    return p;
+}
+
+WorldPosition windowToWorldCoords(const sf::RenderTarget& target, const sf::View& view, const Camera& camera, int px,
+                                  int py) {
+    return chunkRelativeToWorldCoords(camera, windowToChunkRelativeCoords(target, view, px, py));
+}
+
+}  // namespace zb
