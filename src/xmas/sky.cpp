@@ -1,0 +1,175 @@
+#include "xmas/sky.h"
+
+#include <cmath>
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include "zb/logging/log.h"
+#include "zb/world/camera.h"
+#include "zb/world/noise.h"
+
+namespace xmas {
+
+namespace {
+
+const double TWO_PI = 6.283185307179586;
+const float CHUNK_COLUMNS = 256.0f;
+const float HORIZON_FRACTION = 0.25f;  // of the target's height, from the bottom
+const float BACKGROUND_FADE = 0.5f;
+
+sf::Vector2f targetSize(const sf::RenderTarget& target) {
+    return sf::Vector2f(static_cast<float>(target.getSize().x), static_cast<float>(target.getSize().y));
+}
+
+// The uniforms both shaders read.
+void setCommonUniforms(sf::Shader& shader, sf::Vector2f size, double timeOfDay, const sf::Texture& skybox) {
+    shader.setUniform("windowWidth", size.x);
+    shader.setUniform("windowHeight", size.y);
+    shader.setUniform("horizon", HORIZON_FRACTION * size.y);
+    shader.setUniform("timeOfDay", static_cast<float>(timeOfDay / 3600.0 / 24.0));
+    shader.setUniform("skyColourTexture", skybox);
+}
+
+// Null when the file does not compile or shaders are missing.
+std::shared_ptr<sf::Shader> loadFragmentShader(const char* file) {
+    auto shader = std::make_shared<sf::Shader>();
+    if (!shader->loadFromFile(file, sf::Shader::Fragment)) return nullptr;
+    return shader;
+}
+
+}  // namespace
+
+// --- Sky ---------------------------------------------------------------------------------------
+
+Sky::Sky(bool shadersAvailable)
+    : mSkybox(std::make_shared<sf::Texture>()), mUseShader(shadersAvailable), mStarVertices(sf::Triangles) {
+    if (mUseShader) {
+        mShader = loadFragmentShader("sky_shader_frag.glsl");
+        mUseShader = mShader != nullptr;
+    }
+    if (mUseShader) {
+        bool loaded = mSkybox->loadFromFile("xmas_skybox.png");
+        CHECK(loaded) << "Couldn't load skybox!";
+        mSkybox->setSmooth(true);
+    }
+    mStars.reserve(NUM_STARS);
+    for (int i = 0; i < NUM_STARS; ++i) {
+        float x = static_cast<float>(zb::random(-1.5, 1.5));
+        float y = static_cast<float>(zb::random(-1.5, 1.5));
+        mStars.push_back({std::sqrt(x * x + y * y), std::atan2(y, x)});
+    }
+}
+
+sf::Uint8 Sky::starAlpha() const {
+    double u = 0.5 * std::cos(TWO_PI * (mTimeOfDay / TIME_AT_MIDNIGHT)) + 0.5;
+    int alpha = static_cast<int>(255.0 * u * u);
+    return static_cast<sf::Uint8>(alpha < 200 ? 200 : alpha);
+}
+
+void Sky::render(sf::RenderTarget* target, zb::Camera*) {
+    renderSkyColour(*target);
+    renderStars(target);
+}
+
+void Sky::renderSkyColour(sf::RenderTarget& target) {
+    sf::Vector2f size = targetSize(target);
+    sf::RectangleShape sky(size);
+    sky.setFillColor(sf::Color(0, 0, 0, 255));
+    sky.setOutlineThickness(0.0f);
+    if (!mUseShader) {
+        target.draw(sky);
+        return;
+    }
+    setCommonUniforms(*mShader, size, mTimeOfDay, *mSkybox);
+    target.draw(sky, mShader.get());
+}
+
+void Sky::setStarView(sf::RenderTarget& target) const {
+    sf::Vector2f size = targetSize(target);
+    sf::View view = target.getView();
+    view.move(-size.x / 2.0f, -size.y);
+    target.setView(view);
+}
+
+sf::Vector2f Sky::starCorner(const Star& star, float width) const {
+    float turn = static_cast<float>(TWO_PI * (mTimeOfDay / TIME_AT_MIDNIGHT));
+    float a = turn + star.angle;
+    return sf::Vector2f(star.radius * std::cos(a) * width, star.radius * std::sin(a) * width);
+}
+
+void Sky::renderStars(sf::RenderTarget* target) {
+    setStarView(*target);
+    const float width = targetSize(*target).x;
+    const sf::Color colour(255, 255, 255, starAlpha());
+    mStarVertices.resize(mStars.size() * 6);
+    std::size_t v = 0;
+    for (const Star& star : mStars) {
+        sf::Vector2f p = starCorner(star, width);
+        // The two triangles a rectangle shape's fan makes, split along the same diagonal.
+        const sf::Vector2f corners[6] = {{p.x, p.y},
+                                         {p.x + STAR_SIZE, p.y},
+                                         {p.x + STAR_SIZE, p.y + STAR_SIZE},
+                                         {p.x, p.y},
+                                         {p.x + STAR_SIZE, p.y + STAR_SIZE},
+                                         {p.x, p.y + STAR_SIZE}};
+        for (const sf::Vector2f& c : corners) mStarVertices[v++] = sf::Vertex(c, colour);
+    }
+    target->draw(mStarVertices);
+    target->setView(target->getDefaultView());
+}
+
+void Sky::renderStarsOneByOne(sf::RenderTarget* target) {
+    setStarView(*target);
+    const float width = targetSize(*target).x;
+    sf::RectangleShape square(sf::Vector2f(STAR_SIZE, STAR_SIZE));
+    square.setFillColor(sf::Color(255, 255, 255, starAlpha()));
+    square.setOutlineThickness(0.0f);
+    for (const Star& star : mStars) {
+        square.setPosition(starCorner(star, width));
+        target->draw(square);
+    }
+    target->setView(target->getDefaultView());
+}
+
+// --- Background --------------------------------------------------------------------------------
+
+Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(shadersAvailable) {
+    if (!mUseShader) return;
+    mShader = loadFragmentShader("bg_shader_frag.glsl");
+    if (!mShader) {
+        mUseShader = false;
+        return;
+    }
+    mTexture = std::make_shared<sf::Texture>();
+    bool loaded = mTexture->loadFromFile("core/xmas/entities/xmas/bg.png");
+    CHECK(loaded) << "Couldn't load bg layer!";
+}
+
+void Background::update(double) {}
+
+std::vector<float> Background::layerPositions(float cx, float layerWidth, float targetWidth) {
+    std::vector<float> xs;
+    if (layerWidth <= 0.0f) return xs;
+    for (float x = -(cx / CHUNK_COLUMNS) * layerWidth; x < targetWidth; x += layerWidth) xs.push_back(x);
+    return xs;
+}
+
+void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
+    if (!mUseShader) return;
+    sf::Vector2f size = targetSize(*target);
+    mShader->setUniform("texture", sf::Shader::CurrentTexture);
+    setCommonUniforms(*mShader, size, mSky->getTimeOfDay(), mSky->skyColourTexture());
+    mShader->setUniform("fade", BACKGROUND_FADE);
+
+    sf::Sprite layer(*mTexture);
+    layer.setScale(LAYER_SCALE, LAYER_SCALE);
+    const float layerWidth = layer.getGlobalBounds().width;
+    const float y = size.y - layer.getGlobalBounds().height;
+    for (float x : layerPositions(camera->getChunkRelativePosition().x, layerWidth, size.x)) {
+        layer.setPosition(x, y);
+        target->draw(layer, mShader.get());
+    }
+}
+
+}  // namespace xmas

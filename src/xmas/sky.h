@@ -1,0 +1,104 @@
+#pragma once
+// The sky behind the block world and the background layer in front of it. Both are drawn first in
+// every frame, in the target's default view (window pixels); main advances the sky's clock.
+//
+// The sky is a full-window rectangle coloured by the sky shader from the skybox colour table (or
+// black without shaders), and 800 stars turning once a day about the middle of the window's lower
+// edge. Each star keeps a radius (in window widths) and an angle; all 800 are drawn as one vertex
+// array of two triangles each, covering the same pixels as 800 separate 2 x 2 rectangles would.
+#include <memory>
+#include <vector>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+namespace zb {
+class Camera;
+}
+
+namespace xmas {
+
+class Sky {
+public:
+    static constexpr double TIME_AT_MIDNIGHT = 86400.0;  // seconds since midnight
+    static constexpr double TIME_AT_NOON = 43200.0;
+    static constexpr int NUM_STARS = 800;
+    static constexpr float STAR_SIZE = 2.0f;  // window pixels
+
+    struct Star {
+        float radius;  // window widths from the middle of the lower edge
+        float angle;   // radians at midnight
+    };
+
+    // With shaders: loads "sky_shader_frag.glsl" (falling back silently to a black sky when it
+    // does not load) and then the colour table "xmas_skybox.png" (fatal when missing). The stars
+    // are made either way, from two random draws each.
+    explicit Sky(bool shadersAvailable);
+
+    // Draws the sky and then the stars over the whole target, leaving its default view set.
+    // The camera is not used.
+    void render(sf::RenderTarget* target, zb::Camera* camera);
+
+    // The stars alone, batched as render draws them / one rectangle each, the plain way.
+    void renderStars(sf::RenderTarget* target);
+    void renderStarsOneByOne(sf::RenderTarget* target);
+
+    // Seconds since midnight; main keeps it in [0, 86400].
+    double getTimeOfDay() const { return mTimeOfDay; }
+    void setTimeOfDay(double seconds) { mTimeOfDay = seconds; }
+
+    // 255 at midnight, falling towards noon but never below 200.
+    sf::Uint8 starAlpha() const;
+
+    bool usesShader() const { return mUseShader; }
+    const std::vector<Star>& stars() const { return mStars; }
+    // The colour table; empty (never loaded) when the shader is not in use.
+    const sf::Texture& skyColourTexture() const { return *mSkybox; }
+
+private:
+    void renderSkyColour(sf::RenderTarget& target);
+    // Sets the view whose origin is the middle of the target's lower edge.
+    void setStarView(sf::RenderTarget& target) const;
+    // Where star i's square has its top-left corner, in the star view, at the current time.
+    sf::Vector2f starCorner(const Star& star, float width) const;
+
+    double mTimeOfDay = 0.0;
+    std::shared_ptr<sf::Texture> mSkybox;
+    std::shared_ptr<sf::Shader> mShader;
+    std::vector<Star> mStars;
+    bool mUseShader;
+    sf::VertexArray mStarVertices;  // six per star, rebuilt every frame
+};
+
+// A picture of hills and pines repeated across the bottom of the window, scrolled by the camera
+// and tinted by the sky. Drawn only with shaders.
+class Background {
+public:
+    static constexpr float LAYER_SCALE = 2.0f;  // window pixels per picture pixel
+
+    // With shaders: loads "bg_shader_frag.glsl" (not drawing at all when it does not load) and
+    // then the layer "core/xmas/entities/xmas/bg.png" (fatal when missing). The sky is not owned.
+    Background(bool shadersAvailable, Sky* sky);
+
+    // Nothing moves by itself.
+    void update(double dt);
+    // Draws the layer copies side by side over the width of the target, standing on its lower
+    // edge, shifted one picture width for every chunk the camera crosses.
+    void render(sf::RenderTarget* target, zb::Camera* camera);
+
+    // Left edges of the copies for a camera at chunk-relative column cx (0 to 256): the first at
+    // -(cx / 256) * layerWidth, then every layerWidth until one would start at or past the right.
+    static std::vector<float> layerPositions(float cx, float layerWidth, float targetWidth);
+
+    bool usesShader() const { return mUseShader; }
+
+private:
+    Sky* mSky;
+    std::shared_ptr<sf::Texture> mTexture;
+    std::shared_ptr<sf::Shader> mShader;
+    bool mUseShader;
+};
+
+}  // namespace xmas
