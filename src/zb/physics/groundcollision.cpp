@@ -26,11 +26,11 @@ struct GroundMove {
 
 // Steps 1-3: the feet's cell after the step decides whether the ground is flat and where the
 // feet stand.
-GroundMove placeFeet(Block b, PhysicsData& d, World& world, bool& mirrored) {
+GroundMove placeFeet(Block b, PhysicsData& d, World& world) {
     WorldPosition& p = d.position;
     Block here = *world.getBlock(p.x, p.y);
     Block below = *world.getBlock(p.x, p.y - 1);
-    mirrored = isMirrored(here);
+    bool mirrored = isMirrored(here);
     GroundMove m;
     if (isRamp(here)) {
         m.flat = false;
@@ -102,9 +102,8 @@ int traceSides(PhysicsData& d, World& world, int startRow) {
 
 void PhysicsSystem::doGroundCollision(Block& b, PhysicsData& d, Entity& entity, World& world) {
     const AttReg& a = *AttReg::sAttReg;
-    bool mirrored = false;
     // 1-3. Where the feet stand after the step.
-    GroundMove m = placeFeet(b, d, world, mirrored);
+    GroundMove m = placeFeet(b, d, world);
     // 5. Walked off an edge: airborne from the next frame.
     if (m.flat && overTheEdge(d, world)) entity.attrib<bool>(a.on_ground) = false;
     // 6-7. A wall on the side of motion stops the walk, the drawn box touching it.
@@ -114,10 +113,12 @@ void PhysicsSystem::doGroundCollision(Block& b, PhysicsData& d, Entity& entity, 
         addOffset(d.position, c.x, c.y);
         entity.attrib<float>(a.gv) = 0.0f;
     }
-    // 8. Still standing: feet on the face of the ramp they ended in.
+    // 8. Still standing: feet on the face of the ramp they ended in. That ramp's own orientation
+    // counts: stepping down onto a ramp, or being pushed back from a wall, can end in another cell
+    // than the one the step reached.
     if (!entity.attrib<bool>(a.on_ground)) return;
     Block last = *world.getBlock(d.position.x, d.position.y);
-    if (isRamp(last)) setFeetHeight(d, mirrored ? 1.0f - d.position.dx : d.position.dx);
+    if (isRamp(last)) setFeetHeight(d, isMirrored(last) ? 1.0f - d.position.dx : d.position.dx);
 }
 
 }  // namespace zb
