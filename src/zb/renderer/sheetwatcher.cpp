@@ -1,0 +1,63 @@
+#include "zb/renderer/sheetwatcher.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include "zb/logging/log.h"
+
+namespace zb {
+
+SheetWatcher::SheetWatcher(TextureManager& textures, unsigned framesPerCheck)
+    : mTextures(textures), mFramesPerCheck(std::max(framesPerCheck, 1u)) {
+    watchNewSheets();
+}
+
+void SheetWatcher::frame() {
+    if (++mFrame < mFramesPerCheck) return;
+    mFrame = 0;
+    check();
+}
+
+void SheetWatcher::check() {
+    watchNewSheets();
+    for (Sheet& sheet : mSheets) {
+        Signature now = signatureOf(sheet.full);
+        if (now != sheet.seen) {
+            sheet.seen = now;
+            changed(sheet);
+        }
+    }
+}
+
+SheetWatcher::Signature SheetWatcher::signatureOf(const std::string& full) {
+    struct stat info;
+    if (::stat(full.c_str(), &info) != 0) return {};
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size};
+}
+
+// Sheets loaded since the last look start from their current state: only later edits reload.
+void SheetWatcher::watchNewSheets() {
+    if (mTextures.getAllResources().size() == mKnownResources) return;
+    mKnownResources = mTextures.getAllResources().size();
+    for (const auto& entry : mTextures.getPathIds()) {
+        bool known = std::any_of(mSheets.begin(), mSheets.end(),
+                                 [&](const Sheet& s) { return s.relative == entry.first; });
+        if (known) continue;
+        std::string full = (mTextures.getRootPath() / entry.first).string();
+        mSheets.push_back({entry.first, full, signatureOf(full)});
+    }
+}
+
+void SheetWatcher::changed(Sheet& sheet) {
+    sf::Image probe;
+    if (!probe.loadFromFile(sheet.full)) {
+        LOG_WARN(log) << "Sheet " << sheet.relative << " changed but does not load as an image; keeping its old pixels";
+        return;
+    }
+    mTextures.fileChanged(sheet.relative);
+}
+
+}  // namespace zb

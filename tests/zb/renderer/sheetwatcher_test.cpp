@@ -1,0 +1,120 @@
+#include "zb/renderer/sheetwatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include "support/logcapture.h"
+#include "support/temproot.h"
+
+namespace {
+
+using zbtest::TempRoot;
+
+struct Recorder : zb::ResourceManagerListener<sf::Texture> {
+    void onResourceChanged(unsigned id, sf::Texture*) override { ids.push_back(id); }
+    std::vector<unsigned> ids;
+};
+
+class SheetWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root.png("a.png", 2, 2, sf::Color::Green);
+        root.png("sub/b.png", 2, 2, sf::Color::Green);
+        textures.setRootPath(root.dir());
+        textures.add("a.png");
+        textures.add("sub/b.png");
+        textures.addListener(&recorder);
+    }
+
+    // An editor's save: new content and a later modification time, whatever the clock's resolution.
+    void edit(const std::string& relative, const std::string& content) {
+        boost::filesystem::path file = root / relative;
+        std::time_t before = boost::filesystem::last_write_time(file);
+        root.write(relative, content);
+        boost::filesystem::last_write_time(file, before + (++edits) * 10);
+    }
+    void edit(const std::string& relative, sf::Color colour) {
+        sf::Image image;
+        image.create(3, 3, colour);
+        std::string saved = (root / "saved.png").string();
+        image.saveToFile(saved);
+        std::ifstream in(saved, std::ios::binary);
+        edit(relative, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    sf::Color pixel(unsigned id) { return textures.get(id)->copyToImage().getPixel(0, 0); }
+
+    TempRoot root;
+    zb::TextureManager textures;
+    Recorder recorder;
+    int edits = 0;
+};
+
+TEST_F(SheetWatcherTest, AnEditedSheetReloadsAtTheNextCheck) {
+    zb::SheetWatcher watcher(textures, 3);
+    edit("sub/b.png", sf::Color::Blue);
+    zbtest::LogCapture log;
+    watcher.frame();
+    watcher.frame();
+    EXPECT_TRUE(recorder.ids.empty()) << "not yet the third frame";
+    watcher.frame();
+    EXPECT_EQ(recorder.ids, std::vector<unsigned>{1});
+    EXPECT_EQ(pixel(1), sf::Color::Blue);
+    EXPECT_EQ(pixel(0), sf::Color::Green);
+    EXPECT_TRUE(log.hasLine("INFO", "Reloading \"" + (root / "sub/b.png").string() + "\"")) << log.text();
+
+    for (int i = 0; i < 9; ++i) watcher.frame();
+    EXPECT_EQ(recorder.ids.size(), 1u) << "unchanged since";
+}
+
+TEST_F(SheetWatcherTest, NothingChangedDoesNothing) {
+    zb::SheetWatcher watcher(textures, 1);
+    zbtest::LogCapture log;
+    for (int i = 0; i < 5; ++i) watcher.frame();
+    EXPECT_TRUE(recorder.ids.empty());
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(SheetWatcherTest, AHalfWrittenSheetWarnsAndWaitsForItsNextChange) {
+    zb::SheetWatcher watcher(textures);
+    zbtest::LogCapture log;
+    edit("a.png", "\x89PNG\r\n\x1a\n half");
+    watcher.check();
+    EXPECT_TRUE(recorder.ids.empty());
+    EXPECT_EQ(pixel(0), sf::Color::Green);
+    EXPECT_TRUE(log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
+        << log.text();
+    watcher.check();
+    EXPECT_TRUE(recorder.ids.empty()) << "the same broken file is not tried again";
+
+    edit("a.png", sf::Color::Red);
+    watcher.check();
+    EXPECT_EQ(recorder.ids, std::vector<unsigned>{0});
+    EXPECT_EQ(pixel(0), sf::Color::Red);
+}
+
+TEST_F(SheetWatcherTest, ARemovedSheetKeepsItsPixelsUntilItReturns) {
+    zb::SheetWatcher watcher(textures);
+    zbtest::LogCapture log;
+    boost::filesystem::remove(root / "a.png");
+    watcher.check();
+    EXPECT_TRUE(log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"));
+    EXPECT_EQ(pixel(0), sf::Color::Green);
+    root.png("a.png", 1, 1, sf::Color::Blue);
+    watcher.check();
+    EXPECT_EQ(pixel(0), sf::Color::Blue);
+}
+
+TEST_F(SheetWatcherTest, SheetsLoadedLaterAreWatchedFromThen) {
+    zb::SheetWatcher watcher(textures);
+    root.png("c.png", 2, 2, sf::Color::Green);
+    unsigned c = textures.add("c.png");
+    watcher.check();
+    EXPECT_TRUE(recorder.ids.empty()) << "first sight is not a change";
+    edit("c.png", sf::Color::Blue);
+    watcher.check();
+    EXPECT_EQ(recorder.ids, std::vector<unsigned>{c});
+    EXPECT_EQ(pixel(c), sf::Color::Blue);
+}
+
+}  // namespace
