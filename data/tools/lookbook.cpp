@@ -58,12 +58,15 @@ Picture pictureOf(Data& data, const zb::Sprite& s, int frame) {
     return {data.textures.get(an.texture), {f.x, f.y, an.width, an.height}, {f.ax, f.ay}, &f.pivots, flip};
 }
 
-// Draws a picture with its anchor at `at`, as the game's sprite renderers do.
+// Draws a picture with its anchor at `at`, as the game's sprite renderers do: a mirrored picture
+// reads its sheet rectangle from right to left.
 void drawPicture(sf::RenderTarget& target, const Picture& p, sf::Vector2f at) {
-    sf::Sprite sprite(*p.texture, p.rect);
+    sf::IntRect rect = p.rect;
+    if (p.flipX) rect = sf::IntRect(rect.left + rect.width, rect.top, -rect.width, rect.height);
+    sf::Sprite sprite(*p.texture, rect);
     sprite.setOrigin(static_cast<float>(p.anchor.x), static_cast<float>(p.anchor.y));
     sprite.setPosition(at);
-    sprite.setScale(p.flipX ? -ZOOM : ZOOM, ZOOM);
+    sprite.setScale(ZOOM, ZOOM);
     target.draw(sprite);
 }
 
