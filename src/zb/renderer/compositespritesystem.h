@@ -1,0 +1,101 @@
+#pragma once
+// Runtime state of seven-part humanoid characters. Each record holds one sub-driver per part,
+// indexed by part number (legs 0, larm 1, itml 2, tors 3, head 4, itmr 5, rarm 6). Pass 2 walks the
+// template's fixed tree from the root (the legs): a part's offset (x, y) is the sum, along the chain
+// from the root, of (parent pivot - parent anchor) in texture pixels, taken from the frames chosen
+// in the same update, so a child's anchor lands on its parent's pivot when drawn. A record has no
+// sub-drivers until it is initialised (by the first pass 0 or by the first set operation on it);
+// from then on it has exactly seven.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include "zb/renderer/compositesprite.h"
+#include "zb/renderer/spritemanager.h"
+#include "zb/renderer/spritemap.h"
+#include "zb/renderer/texturemanager.h"
+#include "zb/system/entitysystem.h"
+#include "zb/system/ids.h"
+#include "zb/system/packedarraysystem.h"
+
+namespace zb {
+
+struct CompositeSpriteDriver {
+    struct SubDriver {
+        bool enabled = false;  // animated and drawn
+        std::uint32_t mode = 0;
+        bool playing = false;
+        int frame = 0;
+        double time = 0.0;  // seconds of animation, already scaled by playbackSpeed
+        bool newPart = false;  // newPartMap replaces the template's map
+        SpriteMap* newPartMap = nullptr;  // not owned
+        double playbackSpeed = 1.0;
+        int frameOffset = 0;  // frames added before the wrap
+        std::int16_t part = 0;
+        int x = 0, y = 0;  // anchor relative to the root's anchor, texture pixels, y down
+
+        // Advances this part and, through the template's tree, the parts hanging on it; (x, y) is
+        // this part's offset as its parent placed it.
+        void update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs, int x,
+                    int y);
+    };
+
+    std::uint32_t compositeSprite = InvalidID;  // template id; InvalidID until initialised
+    int type = 0;
+    int root = 0;
+    std::vector<SubDriver> subDrivers;
+};
+
+struct CompositeSpriteData {
+    enum FacingDirection { FacingLeft = 1, FacingRight = 2 };
+
+    unsigned id = 0;
+    unsigned entity = InvalidID;
+    CompositeSpriteDriver driver;
+    FacingDirection facing = FacingDirection(0);  // drawn as facing right unless FacingLeft
+};
+
+class CompositeSpriteSystem : public PackedArraySystem<CompositeSpriteData> {
+public:
+    // None is owned. The target is the game's window; it is needed only for drawing.
+    CompositeSpriteSystem(sf::RenderTarget* window, EntitySystem* entities, SpriteManager* sprites,
+                          ResourceManager<sf::Texture>* textures);
+
+    void attach(unsigned handle, unsigned entity) override;
+    void cleanup(unsigned) override {}
+    void onMessage(Message*, unsigned) override {}
+    void update(Pass pass, double dt) override;
+    std::string displayName() const override { return "composite sprite system"; }
+
+    // The set operations: id must be held, part must be 0..6. A record not yet initialised is
+    // initialised first, exactly as pass 0 would. Virtual so that a test can watch the calls.
+    // Restarts the part's animation, even in its current mode.
+    virtual void setSpritePartMode(unsigned id, int part, unsigned mode, bool playing, int frameOffset);
+    // Keeps the part's time and frame.
+    virtual void setSpritePartPlaybackSpeed(unsigned id, int part, double speed);
+    virtual void setSpriteFacingDirection(unsigned id, CompositeSpriteData::FacingDirection dir);
+    // Enables the part with a replacement map, which must hold the part's current mode.
+    virtual void setNewSpritePart(unsigned id, int part, unsigned spriteMap);
+    // Back to the template's map; the part disappears when enabled is false.
+    virtual void unsetNewSpritePart(unsigned id, int part, bool enabled);
+
+    // Draws record `handle` with its root anchor at (x, y); (sx, sy) from texture pixels to view
+    // units, 0.125 in the game.
+    void renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots);
+    // Draws every record side by side in rows from (x, y), 24 texture pixels apart.
+    void debugRenderAll(float scale, float x, float y, bool showPivots);
+
+private:
+    void initialise(CompositeSpriteData& o);
+    CompositeSpriteDriver::SubDriver& subDriverFor(unsigned id, int part, const char* operation);
+    CompositeSpriteData& initialisedRecord(unsigned id);
+
+    sf::RenderTarget* mWindow;
+    EntitySystem* mEntities;
+    SpriteManager* mSprites;
+    ResourceManager<sf::Texture>* mTextures;
+};
+
+}  // namespace zb

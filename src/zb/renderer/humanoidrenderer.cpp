@@ -1,0 +1,70 @@
+#include "zb/renderer/humanoidrenderer.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include "zb/logging/log.h"
+#include "zb/renderer/spritedrawing.h"
+#include "zb/renderer/spriteframe.h"
+
+namespace zb {
+
+namespace {
+
+using SubDriver = CompositeSpriteDriver::SubDriver;
+
+// A mode the map lacks shows sprite 0; the map itself is left as it is.
+unsigned spriteIdFor(const SubDriver& s, const CompositeSprite& cs) {
+    const SpriteMap& map = s.newPart && s.newPartMap ? *s.newPartMap : cs.children[s.part].modes;
+    auto entry = map.find(s.mode);
+    return entry == map.end() ? 0 : entry->second;
+}
+
+void drawAnchorMarker(sf::RenderTarget& window, float x, float y, float side) {
+    sf::RectangleShape marker(sf::Vector2f(side, side));
+    marker.setPosition(x, y);
+    marker.setFillColor(sf::Color(255, 255, 255, 255));
+    marker.setOutlineThickness(0);
+    marker.setOutlineColor(sf::Color::Black);
+    window.draw(marker);
+}
+
+void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, float sx, float sy,
+              sf::RenderTarget& window, SpriteManager& sprites, ResourceManager<sf::Texture>& textures,
+              bool showPivots) {
+    const Sprite* sprite = sprites.getSprite(spriteIdFor(s, cs));
+    CHECK(sprite!=NULL);
+    SpritePicture picture;
+    // A frameless animation has nothing to show.
+    if (!pictureOf(*sprite, s.frame, picture)) return;
+    const sf::Texture* tex = textures.get(picture.texture);
+    CHECK(tex!=NULL);
+    float px = x + sx * s.x, py = y + sy * s.y;
+    drawPicture(window, *tex, picture, sprite->flip, px, py, sx, sy);
+    if (showPivots) drawAnchorMarker(window, px, py, sx);
+}
+
+}  // namespace
+
+sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, float y, float sx, float sy,
+                                       sf::RenderTarget& window, SpriteManager& sprites,
+                                       ResourceManager<sf::Texture>& textures, bool showPivots) {
+    const CompositeSprite* cs = sprites.getCompositeSprite(record.driver.compositeSprite);
+    CHECK(cs!=NULL);
+    const auto& order = record.facing == CompositeSpriteData::FacingLeft ? left_order : right_order;
+    const std::vector<SubDriver>& parts = record.driver.subDrivers;
+    if (!parts.empty()) {
+        for (int p : order) {
+            if (parts[p].enabled) drawPart(parts[p], *cs, x, y, sx, sy, window, sprites, textures, showPivots);
+        }
+    }
+    return sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(sx * 8.0),
+                       static_cast<int>(sy * 24.0));
+}
+
+sf::IntRect renderCompositeSpriteDriver(CompositeSpriteDriver&, float, float, float, sf::RenderTarget&,
+                                        SpriteManager&, ResourceManager<sf::Texture>&, bool) {
+    LOG_FATAL(log) << "renderCompositeSpriteDriver not updated to new composite sprite .dx .dy";
+    return sf::IntRect();
+}
+
+}  // namespace zb

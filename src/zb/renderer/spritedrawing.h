@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include "zb/renderer/spriteframe.h"
+
+namespace zb {
+
+// Draws the picture with its anchor at (x, y), scaled by (sx, sy) from texture pixels to view
+// units, mirrored as the sprite's flip bits say. A mirrored picture is read backwards from the
+// sheet, so its anchor stays in the mirrored picture's own coordinates, as mirrored copies store it.
+void drawPicture(sf::RenderTarget& target, const sf::Texture& texture, const SpritePicture& picture,
+                 std::uint32_t flip, float x, float y, float sx, float sy);
+
+}  // namespace zb
