@@ -1,0 +1,78 @@
+#pragma once
+// The tile renderer: draws every non-air block the target shows as a flat-coloured unit square,
+// slopes and stairs as right triangles, in the camera's mirrored chunk-relative frame. It is
+// also a system whose records drive their entities' "colour_hue" attribute.
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include "zb/system/entitysystem.h"
+#include "zb/system/packedarraysystem.h"
+#include "zb/world/block.h"
+#include "zb/world/camera.h"
+#include "zb/world/world.h"
+
+namespace zb {
+
+class SpriteSystem;
+
+struct RenderData {
+    unsigned id = 0;
+    unsigned entity = 0;
+    // The entity's "colour_hue" taken in pass 0, then two zeros.
+    float colour[3] = {0.0f, 0.0f, 0.0f};
+};
+
+class RenderSystem : public PackedArraySystem<RenderData> {
+public:
+    // The one fill colour of every block.
+    static const sf::Color TILE_COLOUR;
+
+    // None of the pointers is owned; sprites is kept but not used.
+    RenderSystem(sf::RenderTarget* target, World* world, EntitySystem* entities, SpriteSystem* sprites);
+
+    void attach(unsigned handle, unsigned entity) override;
+    void cleanup(unsigned) override {}
+    // Pass 0 copies each entity's "colour_hue"; pass 2 advances the clock by dt seconds and sets
+    // every entity's "colour_hue" to sin(elapsed). A hue that is not a float throws bad_get.
+    void update(Pass pass, double dt) override;
+    std::string displayName() const override { return "render system"; }
+
+    // Draws the blocks; the caller has run camera->updateView(target, view) and set the view.
+    void render(Camera* camera, sf::View* view);
+    // Every visible cell in one vertex array, one draw call.
+    void renderTiles(Camera* camera, sf::View* view);
+    // The same cells as one shape and one draw call each: the plain way, kept as the reference
+    // the batched drawing is checked and measured against.
+    void renderTilesPerCell(Camera* camera, sf::View* view);
+
+    // Seconds accumulated by pass-2 updates.
+    double getElapsed() const { return mElapsed; }
+
+private:
+    // Calls draw(block, left, top) for every non-air cell the view shows, plus one extra column
+    // and row so that partly visible edge cells are drawn; (left, top) is the cell's top-left
+    // corner in the mirrored view.
+    template <typename Draw>
+    void forEachVisibleTile(Camera* camera, sf::View* view, Draw draw);
+
+    void appendTile(Block block, float left, float top);
+
+    sf::RenderTarget* mTarget;
+    World* mWorld;
+    EntitySystem* mEntities;
+    SpriteSystem* mSprites;
+    double mElapsed = 0.0;
+    // The batch, rebuilt every frame; kept to reuse its storage.
+    std::vector<sf::Vertex> mVertices;
+};
+
+// Quarter turns clockwise on screen of the triangle (0, 0), (1, 0), (1, 1) that put its right
+// angle where a slope or stair has its solid corner: 0 upper right, 1 lower right, 2 lower left,
+// 3 upper left.
+unsigned triangleQuarterTurns(Block block);
+
+}  // namespace zb

@@ -1,0 +1,256 @@
+#include "zb/renderer/rendersystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <boost/variant/get.hpp>
+
+#include "zb/system/attreg.h"
+
+namespace {
+
+const unsigned CX = 0x80000000, CY = 0x48000000;
+const sf::Color BACKGROUND(0, 0, 40);
+
+// A world that starts all air and holds what a test paints into it.
+class PaintedWorld : public zb::World {
+public:
+    void paint(int x, int y, zb::Block b) { *getBlock(CX + x, CY + y) = b; }
+
+protected:
+    void generate(zb::Chunk&) override {}
+};
+
+class SolidWorld : public zb::World {
+protected:
+    void generate(zb::Chunk& chunk) override {
+        for (unsigned k = 0; k < 65536; ++k) chunk.blocks[k] = zb::BL_DIRT;
+    }
+};
+
+// Draws a world into a render texture around a camera, as the game does each frame.
+struct Scene {
+    Scene(unsigned width, unsigned height, zb::World* world, zb::WorldPosition at, float zoom = 1.0f)
+        : camera(at), renderer(&texture, world, &entities, nullptr) {
+        texture.create(width, height);
+        camera.setZoom(zoom);
+    }
+
+    sf::Image draw(bool batched = true) {
+        camera.updateView(&texture, &view);
+        texture.setView(view);
+        texture.clear(BACKGROUND);
+        if (batched) renderer.render(&camera, &view);
+        else renderer.renderTilesPerCell(&camera, &view);
+        texture.display();
+        return texture.getTexture().copyToImage();
+    }
+
+    sf::RenderTexture texture;
+    zb::EntitySystem entities;
+    zb::Camera camera;
+    zb::RenderSystem renderer;
+    sf::View view;
+};
+
+// Camera at chunk-relative (4.5, 7): in a 160 x 120 texture at zoom 1 the view spans x -5.5 to
+// 14.5 and view y -0.5 to 14.5, 8 pixels a block; cell (x, y) has its top edge at view 13 - y.
+const zb::WorldPosition START{CX + 4, CY + 7, 0.5f, 0.0f};
+
+sf::Vector2u cellPixel(int x, int y, float fx = 0.5f, float fy = 0.5f) {
+    return {static_cast<unsigned>((x + 5.5f + fx) * 8), static_cast<unsigned>((13 - y + 0.5f + fy) * 8)};
+}
+
+bool filled(const sf::Image& image, sf::Vector2u p) { return image.getPixel(p.x, p.y) == zb::RenderSystem::TILE_COLOUR; }
+
+TEST(RenderTilesTest, CellsLandWhereTheMirroredFrameSays) {
+    PaintedWorld world;
+    world.paint(2, 9, zb::BL_DIRT);  // two rows above the camera
+    world.paint(4, 7, zb::BL_STONE);  // the camera's own cell
+    Scene scene(160, 120, &world, START);
+    sf::Image image = scene.draw();
+    EXPECT_TRUE(filled(image, cellPixel(2, 9)));
+    EXPECT_FALSE(filled(image, cellPixel(2, 5)));  // where an unmirrored frame would put it
+    // The camera's cell covers view rows [6, 7], pixels 52 to 59, and columns 76 to 83.
+    for (unsigned py : {52u, 59u}) {
+        for (unsigned px : {76u, 83u}) EXPECT_TRUE(filled(image, {px, py})) << px << "," << py;
+    }
+    for (sf::Vector2u outside : {sf::Vector2u(76, 51), sf::Vector2u(76, 60), sf::Vector2u(75, 52), sf::Vector2u(84, 52)})
+        EXPECT_FALSE(filled(image, outside)) << outside.x << "," << outside.y;
+}
+
+TEST(RenderTilesTest, EveryFullBlockKindIsTheSameSquare) {
+    const zb::Block kinds[] = {zb::BL_DIRT,        zb::BL_STONE,     zb::BL_COPPER_ORE, zb::BL_DIAMOND_ORE,
+                               zb::BL_IRON_ORE,    zb::BL_CONCRETE,  zb::BL_SMILEY,     {1, 2},
+                               {5, 4}};  // even subtypes are full blocks
+    PaintedWorld world;
+    for (int k = 0; k < 9; ++k) world.paint(-4 + 2 * k, 3, kinds[k]);
+    Scene scene(160, 120, &world, START);
+    sf::Image image = scene.draw();
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        for (float f : {0.05f, 0.5f, 0.95f}) {
+            EXPECT_TRUE(filled(image, cellPixel(-4 + 2 * k, 3, f, f)));
+            EXPECT_TRUE(filled(image, cellPixel(-4 + 2 * k, 3, 1 - f, f)));
+        }
+    }
+}
+
+TEST(RenderTilesTest, SlopesAndStairsHaveTheirSolidCorner) {
+    enum Corner { UPPER_RIGHT, LOWER_RIGHT, LOWER_LEFT, UPPER_LEFT };
+    struct Case {
+        zb::Block block;
+        Corner solid;
+    } cases[] = {
+        {{1, 1}, LOWER_RIGHT}, {{1, 3}, LOWER_LEFT}, {{1, 5}, UPPER_RIGHT}, {{1, 7}, UPPER_LEFT},
+        {{5, 1}, LOWER_RIGHT}, {{5, 7}, UPPER_LEFT}, {{2, 0}, LOWER_RIGHT}, {{2, 2}, LOWER_LEFT},
+        {{2, 4}, LOWER_RIGHT}, {{6, 6}, LOWER_LEFT},  // stairs ignore the ceiling bit
+    };
+    // Sample points near each corner, in the cell's screen frame (y down).
+    const float near[4][2] = {{0.85f, 0.15f}, {0.85f, 0.85f}, {0.15f, 0.85f}, {0.15f, 0.15f}};
+    for (bool batched : {true, false}) {
+        PaintedWorld world;
+        for (int k = 0; k < 10; ++k) world.paint(-4 + 2 * k, 1 + 2 * (k % 2), cases[k].block);
+        Scene scene(160, 120, &world, START);
+        sf::Image image = scene.draw(batched);
+        for (int k = 0; k < 10; ++k) {
+            SCOPED_TRACE(testing::Message() << (batched ? "batched " : "per cell ") << int(cases[k].block.type) << ","
+                                            << int(cases[k].block.subtype));
+            int x = -4 + 2 * k, y = 1 + 2 * (k % 2);
+            const float* solid = near[cases[k].solid];
+            const float* opposite = near[(cases[k].solid + 2) % 4];
+            EXPECT_TRUE(filled(image, cellPixel(x, y, solid[0], solid[1])));
+            EXPECT_FALSE(filled(image, cellPixel(x, y, opposite[0], opposite[1])));
+        }
+    }
+}
+
+TEST(RenderTilesTest, PartlyVisibleEdgeCellsAreDrawn) {
+    // A solid world must cover every pixel, whatever the offsets and zoom leave at the edges.
+    struct Case {
+        float dx, dy, zoom;
+        unsigned width, height;
+    } cases[] = {
+        {0.5f, 0.0f, 1.0f, 160, 120}, {0.25f, 0.75f, 1.0f, 163, 121}, {0.9f, 0.1f, 3.0f, 800, 600},
+        {0.0f, 0.0f, 2.5f, 200, 150},
+    };
+    SolidWorld world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " zoom " << c.zoom);
+        Scene scene(c.width, c.height, &world, {CX + 4, CY + 7, c.dx, c.dy}, c.zoom);
+        sf::Image image = scene.draw();
+        unsigned uncovered = 0;
+        for (unsigned y = 0; y < c.height; ++y)
+            for (unsigned x = 0; x < c.width; ++x) uncovered += image.getPixel(x, y) != zb::RenderSystem::TILE_COLOUR;
+        EXPECT_EQ(uncovered, 0u);
+    }
+}
+
+TEST(RenderTilesTest, AllAirDrawsNothing) {
+    PaintedWorld world;
+    Scene scene(160, 120, &world, START);
+    for (bool batched : {true, false}) {
+        sf::Image image = scene.draw(batched);
+        unsigned drawn = 0;
+        for (unsigned y = 0; y < 120; ++y)
+            for (unsigned x = 0; x < 160; ++x) drawn += image.getPixel(x, y) != BACKGROUND;
+        EXPECT_EQ(drawn, 0u);
+    }
+}
+
+// Every block kind, scattered, drawn both ways at the game's zoom: the images may differ only
+// on pixels that a triangle's long edge passes through.
+TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
+    const zb::Block kinds[] = {zb::BL_AIR,         zb::BL_DIRT,        zb::BL_DIRT_SLOPE, {1, 3},         {1, 5},
+                               {1, 7},             zb::BL_DIRT_STAIR,  {2, 2},            zb::BL_STONE,   zb::BL_COPPER_ORE,
+                               zb::BL_DIAMOND_ORE, zb::BL_IRON_ORE,    zb::BL_CONCRETE,   {5, 1},         {5, 3},
+                               {5, 5},             {5, 7},             {6, 0},            {6, 2},         zb::BL_SMILEY};
+    PaintedWorld world;
+    for (int x = -20; x < 30; ++x)
+        for (int y = -10; y < 25; ++y) world.paint(x, y, kinds[(x * 7 + y * 3 + 100) % 20]);
+    Scene scene(800, 600, &world, {CX + 4, CY + 7, 0.3f, 0.6f}, 3.0f);
+    sf::Image batched = scene.draw(true), perCell = scene.draw(false);
+
+    unsigned differing = 0, offEdge = 0;
+    for (unsigned py = 0; py < 600; ++py) {
+        for (unsigned px = 0; px < 800; ++px) {
+            if (batched.getPixel(px, py) == perCell.getPixel(px, py)) continue;
+            ++differing;
+            // The pixel centre in view coordinates, then its cell and its place in the cell.
+            sf::Vector2f v = scene.texture.mapPixelToCoords({static_cast<int>(px), static_cast<int>(py)}, scene.view);
+            v += sf::Vector2f(0.5f, 0.5f) / 24.0f;
+            float worldY = 2 * 7.6f - v.y;  // undo the mirror about the camera's y
+            int x = static_cast<int>(std::floor(v.x)), y = static_cast<int>(std::floor(worldY));
+            zb::Block b = *world.getBlock(CX + x, CY + y);
+            float fx = v.x - x, fy = 1 - (worldY - y);
+            // Both diagonals of the cell; a pixel is 1/24 of a block.
+            float toDiagonal = std::min(std::fabs(fx - fy), std::fabs(fx + fy - 1)) / std::sqrt(2.0f);
+            offEdge += !zb::isTriangleBlock(b) || toDiagonal > 1.5f / 24;
+        }
+    }
+    EXPECT_EQ(offEdge, 0u) << differing << " pixels differ";
+    EXPECT_LT(differing, 2000u);
+}
+
+class RenderUpdateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        attributes.colour_hue = 15;
+        zb::AttReg::sAttReg = &attributes;
+    }
+    void TearDown() override { zb::AttReg::sAttReg = nullptr; }
+
+    unsigned entityWithHue(zb::AttributeValue hue) {
+        unsigned id = entities.add();
+        zb::Entity* e = entities.lookup(id);
+        e->id = id;
+        e->attributes[15] = hue;
+        renderer.attach(renderer.add(), id);
+        return id;
+    }
+
+    float hue(unsigned entity) { return entities.lookup(entity)->attrib<float>(15); }
+
+    zb::AttReg attributes;
+    zb::EntitySystem entities;
+    PaintedWorld world;
+    zb::RenderSystem renderer{nullptr, &world, &entities, nullptr};
+};
+
+TEST_F(RenderUpdateTest, SnapshotCopiesTheHueAndSimulationSetsSinOfTheClock) {
+    unsigned a = entityWithHue(0.25f), b = entityWithHue(-0.5f);
+    renderer.update(zb::PASS_SNAPSHOT, 1.0 / 60);
+    EXPECT_EQ(renderer.objects[0].colour[0], 0.25f);
+    EXPECT_EQ(renderer.objects[1].colour[0], -0.5f);
+    EXPECT_EQ(renderer.objects[1].colour[1], 0.0f);
+    EXPECT_EQ(renderer.getElapsed(), 0.0);
+    renderer.update(zb::PASS_MIDDLE, 1.0);
+    renderer.update(zb::PASS_SIMULATE, 0.5);
+    renderer.update(zb::PASS_SIMULATE, 0.25);
+    EXPECT_EQ(renderer.getElapsed(), 0.75);
+    EXPECT_EQ(hue(a), static_cast<float>(std::sin(0.75)));
+    EXPECT_EQ(hue(b), static_cast<float>(std::sin(0.75)));
+    EXPECT_EQ(renderer.objects[0].colour[0], 0.25f);  // only pass 0 takes a copy
+    EXPECT_EQ(renderer.displayName(), "render system");
+}
+
+TEST_F(RenderUpdateTest, NoRecordsOnlyAdvancesTheClock) {
+    renderer.update(zb::PASS_SNAPSHOT, 1.0);
+    renderer.update(zb::PASS_SIMULATE, 0.5);
+    EXPECT_EQ(renderer.getElapsed(), 0.5);
+    EXPECT_EQ(renderer.numObjects, 0u);
+}
+
+TEST_F(RenderUpdateTest, AHueThatIsNotAFloatThrows) {
+    entityWithHue(3);
+    EXPECT_THROW(renderer.update(zb::PASS_SNAPSHOT, 0.0), boost::bad_get);
+    zb::RenderSystem other(nullptr, &world, &entities, nullptr);
+    unsigned bare = entities.add();
+    other.attach(other.add(), bare);  // no "colour_hue" at all: inserted as bool false
+    EXPECT_THROW(other.update(zb::PASS_SIMULATE, 0.1), boost::bad_get);
+}
+
+}  // namespace
