@@ -48,9 +48,10 @@ both_ways{ name = "zorbin_torso", sprite_sheet = sheet, width = 8, height = 7, p
 both_ways{ name = "zorbin_head", sprite_sheet = sheet, width = 8, height = 10,
            frame = { x = 8, y = 8, ax = 4, ay = 10 } }
 
--- Arms, 12 x 12 cells with the shoulder at the centre; p0 is the hand. Row 20 holds the near
--- (right) arm, row 32 the far (left) arm. Cells: 0 hanging, 1 and 2 swung forward, 3 and 4 swung
--- back, then the net swing: 5 up, 6 up-forward, 7 forward, 8 up-back, 9 down-forward.
+-- Arms, 12 x 12 cells with the shoulder at the centre; p0 is the hand. Row 20 holds the arm in
+-- the near side's shades, row 32 in the far side's. Cells: 0 hanging, 1 and 2 swung forward, 3 and
+-- 4 swung back, then the net swing: 5 up, 6 up-forward, 7 forward, 8 up-back, 9 down-forward.
+local NEAR, FAR = 20, 32
 local HAND = { [0] = { 6, 12 }, { 7, 12 }, { 9, 12 }, { 5, 12 }, { 3, 12 },
                { 6, 1 }, { 11, 2 }, { 11, 6 }, { 1, 2 }, { 11, 10 } }
 
@@ -58,29 +59,40 @@ local function arm(row, cell)
   return { x = cell * 12, y = row, ax = 6, ay = 6, p0x = HAND[cell][1], p0y = HAND[cell][2] }
 end
 
-local function arm_walk(row, cells)
+local function still(row, cell)
+  return { sprite_sheet = sheet, width = 12, height = 12, pivots = 1, frame = arm(row, cell) }
+end
+
+local function moving(row, cells, duration)
   local frames = {}
   for i, cell in ipairs(cells) do frames[i] = arm(row, cell) end
-  return frames
+  return { sprite_sheet = sheet, width = 12, height = 12, pivots = 1, animated = true, loop = true,
+           duration = duration, frames = frames }
+end
+
+-- The right arm is in front while facing right and behind while facing left (the left arm the
+-- other way round), so each arm's left-facing pictures mirror the other side's shades.
+local function arm_both_ways(name, right_row, make)
+  local left_row = right_row == NEAR and FAR or NEAR
+  local right = make(right_row)
+  right.name = name .. "_r"
+  sprite(right)
+  local unmirrored = make(left_row)
+  unmirrored.name = name .. "_l_unmirrored"
+  sprite(unmirrored)
+  sprite{ name = name .. "_l", copy_sprite = unmirrored.name, transform = 1 }
 end
 
 -- Each arm swings against the leg on its side: the near arm is back while the near leg is ahead.
-both_ways{ name = "zorbin_rarm_hang", sprite_sheet = sheet, width = 12, height = 12, pivots = 1,
-           frame = arm(20, 0) }
-both_ways{ name = "zorbin_rarm_walk", sprite_sheet = sheet, width = 12, height = 12, pivots = 1,
-           animated = true, loop = true, duration = WALK_FRAME,
-           frames = arm_walk(20, { 4, 3, 0, 1, 2, 1, 0, 3 }) }
-both_ways{ name = "zorbin_larm_hang", sprite_sheet = sheet, width = 12, height = 12, pivots = 1,
-           frame = arm(32, 0) }
-both_ways{ name = "zorbin_larm_walk", sprite_sheet = sheet, width = 12, height = 12, pivots = 1,
-           animated = true, loop = true, duration = WALK_FRAME,
-           frames = arm_walk(32, { 2, 1, 0, 3, 4, 3, 0, 1 }) }
+local RIGHT_WALK, LEFT_WALK = { 4, 3, 0, 1, 2, 1, 0, 3 }, { 2, 1, 0, 3, 4, 3, 0, 1 }
+arm_both_ways("zorbin_rarm_hang", NEAR, function(row) return still(row, 0) end)
+arm_both_ways("zorbin_rarm_walk", NEAR, function(row) return moving(row, RIGHT_WALK, WALK_FRAME) end)
+arm_both_ways("zorbin_larm_hang", FAR, function(row) return still(row, 0) end)
+arm_both_ways("zorbin_larm_walk", FAR, function(row) return moving(row, LEFT_WALK, WALK_FRAME) end)
 
 -- The net swing: from raised behind the head, over the top, to down in front; it repeats while
 -- the button is held. net.lua times the net's pictures to these frames.
-both_ways{ name = "zorbin_rarm_whack", sprite_sheet = sheet, width = 12, height = 12, pivots = 1,
-           animated = true, loop = true, duration = 0.07,
-           frames = arm_walk(20, { 8, 5, 6, 7, 9, 9 }) }
+arm_both_ways("zorbin_rarm_whack", NEAR, function(row) return moving(row, { 8, 5, 6, 7, 9, 9 }, 0.07) end)
 
 map_both_ways("zorbin_legs", { fac = "zorbin_legs_stand", wlk = "zorbin_legs_walk",
                                jmp = "zorbin_legs_jump" })
