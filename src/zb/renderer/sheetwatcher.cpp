@@ -16,19 +16,25 @@ SheetWatcher::SheetWatcher(TextureManager& textures, unsigned framesPerCheck)
 }
 
 void SheetWatcher::frame() {
-    if (++mFrame < mFramesPerCheck) return;
-    mFrame = 0;
-    check();
+    watchNewSheets();
+    if (mSheets.empty()) return;
+    std::size_t perFrame = (mSheets.size() + mFramesPerCheck - 1) / mFramesPerCheck;
+    for (std::size_t i = 0; i < perFrame; ++i) {
+        mNext %= mSheets.size();
+        checkSheet(mSheets[mNext++]);
+    }
 }
 
 void SheetWatcher::check() {
     watchNewSheets();
-    for (Sheet& sheet : mSheets) {
-        Signature now = signatureOf(sheet.full);
-        if (now != sheet.seen) {
-            sheet.seen = now;
-            changed(sheet);
-        }
+    for (Sheet& sheet : mSheets) checkSheet(sheet);
+}
+
+void SheetWatcher::checkSheet(Sheet& sheet) {
+    Signature now = signatureOf(sheet.full);
+    if (now != sheet.seen) {
+        sheet.seen = now;
+        changed(sheet);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Reloads sprite sheets that change on disk while the game runs, so an artist sees new pixels
-// within a second. Every `framesPerCheck` frames it compares each loaded sheet's modification
-// time and size with what it saw last; a changed sheet whose new content loads as an image is
-// handed to the texture manager's fileChanged. One that does not load (caught half-written, or
-// broken) is reported with a WARN line and tried again at its next change.
+// within a second. It compares a sheet's modification time and size with what it saw last; a
+// changed sheet whose new content loads as an image is handed to the texture manager's
+// fileChanged. One that does not load (caught half-written, or broken) is reported with a WARN
+// line and tried again at its next change.
+//
+// The sheets are checked round-robin, ceil(sheets / framesPerCheck) of them per frame starting at
+// mNext, so each is looked at once every framesPerCheck frames and no frame pays for all of them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,12 +17,12 @@ namespace zb {
 
 class SheetWatcher {
 public:
-    // About twice a second at 60 frames a second.
+    // Each sheet about twice a second at 60 frames a second.
     static constexpr unsigned DEFAULT_FRAMES_PER_CHECK = 30;
 
     explicit SheetWatcher(TextureManager& textures, unsigned framesPerCheck = DEFAULT_FRAMES_PER_CHECK);
 
-    // Once per frame; checks the sheets on every framesPerCheck-th call.
+    // Once per frame: checks the next few sheets.
     void frame();
 
     // Checks every sheet now.
@@ -43,11 +46,12 @@ private:
 
     static Signature signatureOf(const std::string& full);
     void watchNewSheets();
+    void checkSheet(Sheet& sheet);
     void changed(Sheet& sheet);
 
     TextureManager& mTextures;
     unsigned mFramesPerCheck;
-    unsigned mFrame = 0;
+    std::size_t mNext = 0;  // the sheet the next frame starts at
     std::size_t mKnownResources = 0;  // resources of mTextures already looked at
     std::vector<Sheet> mSheets;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/filesystem.hpp>
 
 #include "support/logcapture.h"
@@ -50,21 +52,38 @@ protected:
     int edits = 0;
 };
 
-TEST_F(SheetWatcherTest, AnEditedSheetReloadsAtTheNextCheck) {
-    zb::SheetWatcher watcher(textures, 3);
+TEST_F(SheetWatcherTest, EachSheetIsLookedAtOnceInFramesPerCheckFrames) {
+    // Two sheets, two frames per round: one sheet a frame, a.png first.
+    zb::SheetWatcher watcher(textures, 2);
+    edit("a.png", sf::Color::Red);
     edit("sub/b.png", sf::Color::Blue);
     zbtest::LogCapture log;
     watcher.frame();
+    EXPECT_EQ(recorder.ids, std::vector<unsigned>{0});
+    EXPECT_EQ(pixel(0), sf::Color::Red);
+    EXPECT_EQ(pixel(1), sf::Color::Green) << "its turn is the next frame";
     watcher.frame();
-    EXPECT_TRUE(recorder.ids.empty()) << "not yet the third frame";
-    watcher.frame();
-    EXPECT_EQ(recorder.ids, std::vector<unsigned>{1});
+    EXPECT_EQ(recorder.ids, (std::vector<unsigned>{0, 1}));
     EXPECT_EQ(pixel(1), sf::Color::Blue);
-    EXPECT_EQ(pixel(0), sf::Color::Green);
     EXPECT_TRUE(log.hasLine("INFO", "Reloading \"" + (root / "sub/b.png").string() + "\"")) << log.text();
 
     for (int i = 0; i < 9; ++i) watcher.frame();
-    EXPECT_EQ(recorder.ids.size(), 1u) << "unchanged since";
+    EXPECT_EQ(recorder.ids.size(), 2u) << "unchanged since";
+}
+
+TEST_F(SheetWatcherTest, MoreSheetsThanFramesAreSharedOutPerFrame) {
+    for (const char* name : {"x0.png", "x1.png", "x2.png"}) {
+        root.png(name, 1, 1, sf::Color::Green);
+        textures.add(name);
+    }
+    // Five sheets in two frames: three, then the other two.
+    zb::SheetWatcher watcher(textures, 2);
+    for (const char* name : {"a.png", "sub/b.png", "x0.png", "x1.png", "x2.png"}) edit(name, sf::Color::Blue);
+    watcher.frame();
+    EXPECT_EQ(recorder.ids.size(), 3u);
+    watcher.frame();
+    std::sort(recorder.ids.begin(), recorder.ids.end());
+    EXPECT_EQ(recorder.ids, (std::vector<unsigned>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(SheetWatcherTest, NothingChangedDoesNothing) {
