@@ -65,13 +65,13 @@ void RenderSystem::forEachVisibleTile(Camera* camera, sf::View* view, Draw draw)
             Block block = *mWorld->getBlock(x, y);
             if (block == BL_AIR) continue;
             float top = 2 * cy - worldToChunkRelativeCoords(*camera, {x, y, 0.0f, 0.0f}).y - 1;
-            draw(block, left, top);
+            draw(block, left, top, i, j);
         }
     }
 }
 
 void RenderSystem::renderTilesPerCell(Camera* camera, sf::View* view) {
-    forEachVisibleTile(camera, view, [this](Block block, float left, float top) {
+    forEachVisibleTile(camera, view, [this](Block block, float left, float top, unsigned, unsigned) {
         if (isTriangleBlock(block)) {
             sf::ConvexShape triangle(3);
             triangle.setPoint(0, {0.0f, 0.0f});
@@ -95,22 +95,38 @@ void RenderSystem::renderTilesPerCell(Camera* camera, sf::View* view) {
     });
 }
 
-void RenderSystem::appendTile(Block block, float left, float top) {
-    // Clockwise from the top-left, in view coordinates (y down).
+void RenderSystem::appendRun(const SquareRun& run) {
+    if (run.cells == 0) return;
+    const sf::Vector2f corners[4] = {
+        {run.left, run.top}, {run.left + 1, run.top}, {run.left + 1, run.bottom}, {run.left, run.bottom}};
+    for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) mVertices.emplace_back(corners[k], TILE_COLOUR);
+}
+
+void RenderSystem::appendTriangle(Block block, float left, float top) {
+    // Clockwise from the top-left, in view coordinates (y down); the right angle and its two
+    // neighbours, turned as the per-cell triangle is.
     const sf::Vector2f corners[4] = {{left, top}, {left + 1, top}, {left + 1, top + 1}, {left, top + 1}};
-    auto add = [this, &corners](unsigned k) { mVertices.emplace_back(corners[k & 3], TILE_COLOUR); };
-    if (isTriangleBlock(block)) {
-        // The right angle and its two neighbours, turned as the triangle is.
-        unsigned turns = triangleQuarterTurns(block);
-        for (unsigned k = 0; k < 3; ++k) add(turns + k);
-    } else {
-        for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) add(k);
-    }
+    unsigned turns = triangleQuarterTurns(block);
+    for (unsigned k = 0; k < 3; ++k) mVertices.emplace_back(corners[(turns + k) & 3], TILE_COLOUR);
 }
 
 void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
     mVertices.clear();
-    forEachVisibleTile(camera, view, [this](Block block, float left, float top) { appendTile(block, left, top); });
+    SquareRun run;
+    forEachVisibleTile(camera, view, [this, &run](Block block, float left, float top, unsigned column, unsigned row) {
+        if (isTriangleBlock(block)) {
+            appendTriangle(block, left, top);
+        } else if (run.cells && run.column == column && run.lastRow + 1 == row) {
+            // rows grow upward, so the run's top edge moves up
+            run.top = top;
+            run.lastRow = row;
+            ++run.cells;
+        } else {
+            appendRun(run);
+            run = {column, row, 1, left, top, top + 1};
+        }
+    });
+    appendRun(run);
     if (!mVertices.empty()) mTarget->draw(mVertices.data(), mVertices.size(), sf::Triangles);
 }
 

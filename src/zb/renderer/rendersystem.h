@@ -53,13 +53,21 @@ public:
     double getElapsed() const { return mElapsed; }
 
 private:
-    // Calls draw(block, left, top) for every non-air cell the view shows, plus one extra column
-    // and row so that partly visible edge cells are drawn; (left, top) is the cell's top-left
-    // corner in the mirrored view.
+    // Calls draw(block, left, top, column, row) for every non-air cell the view shows, plus one
+    // extra column and row so that partly visible edge cells are drawn; (left, top) is the
+    // cell's top-left corner in the mirrored view, column and row count from the bottom-left
+    // cell, columns outer.
     template <typename Draw>
     void forEachVisibleTile(Camera* camera, sf::View* view, Draw draw);
 
-    void appendTile(Block block, float left, float top);
+    // A vertical run of full squares in one column, drawn as one rectangle: the same pixels as
+    // its squares, whose shared edges cover each pixel centre once either way.
+    struct SquareRun {
+        unsigned column = 0, lastRow = 0, cells = 0;
+        float left = 0, top = 0, bottom = 0;
+    };
+    void appendRun(const SquareRun& run);
+    void appendTriangle(Block block, float left, float top);
 
     sf::RenderTarget* mTarget;
     World* mWorld;
