@@ -1,0 +1,173 @@
+// The physics system's frame (pass 0 + pass 2) for 1, 100 and 10,000 actors walking and jumping on
+// the Christmas ground, beside the plain integration of the same motion without any collision,
+// in one run. A controller-like driver sets the velocities between the passes, as the game's
+// controller does; it runs in every frame but outside the timed part (manual timing).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xmas/xmasworld.h"
+#include "zb/physics/physicssystem.h"
+#include "zb/system/attreg.h"
+#include "zb/system/coresystems.h"
+#include "zb/system/coretemplates.h"
+#include "zb/system/entitysystem.h"
+#include "zb/system/entreg.h"
+#include "zb/system/instantiate.h"
+#include "zb/system/systemregistry.h"
+
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+constexpr unsigned GROUND_Y = 0x48000000;   // the row above the ground's top
+constexpr unsigned FIRST_X = 0x80000100;    // right of the house
+constexpr unsigned COLUMNS = 2048;          // the actors spread over eight chunks
+
+struct NoComponent {
+    unsigned id = 0;
+    unsigned entity = 0;
+};
+
+// Stands in for the systems the bench does not run.
+class IdleSystem : public zb::PackedArraySystem<NoComponent> {
+public:
+    void update(zb::Pass, double) override {}
+    std::string displayName() const override { return "idle system"; }
+};
+
+struct Scene {
+    IdleSystem renderer, sprites, composites;
+    zb::EntitySystem entities;
+    xmas::XmasWorld world;
+    zb::PhysicsSystem physics{&entities, &world};
+    std::vector<unsigned> actors;
+    unsigned frameNumber = 0;
+
+    explicit Scene(unsigned count) {
+        zb::createRegistries();
+        zb::registerStartUpSystems(&renderer, &physics, &sprites, &composites);
+        zb::registerCoreAttributesV1();
+        zb::registerCoreEntitiesV1();
+        generateChunksAround();
+        const zb::AttReg& a = *zb::AttReg::sAttReg;
+        for (unsigned i = 0; i < count; ++i) {
+            unsigned id = zb::instantiateTemplates(entities, zb::EntReg::sEntReg->actor,
+                                                   zb::EntReg::sEntReg->debug_screen_sprite);
+            zb::Entity& e = *entities.lookup(id);
+            e.attrib<unsigned>(a.x) = FIRST_X + (i * 7) % COLUMNS;
+            e.attrib<unsigned>(a.y) = GROUND_Y + 2;
+            e.attrib<float>(a.dx) = static_cast<float>(i % 10) / 10.0f;
+            e.attrib<float>(a.vx) = 0.0f;
+            e.attrib<float>(a.vy) = 0.0f;
+            actors.push_back(id);
+        }
+    }
+
+    // The actors walk into the caves under the surface; their chunks are made up front so that no
+    // timed frame generates one.
+    void generateChunksAround() {
+        for (unsigned cx = (FIRST_X >> 8) - 1; cx <= ((FIRST_X + COLUMNS) >> 8) + 1; ++cx)
+            for (unsigned cy = (GROUND_Y >> 8) - 2; cy <= GROUND_Y >> 8; ++cy) world.getBlock(cx << 8, cy << 8);
+    }
+
+    // What the controller does for the player: walk while standing, turning now and then, and jump.
+    void drive() {
+        const zb::AttReg& a = *zb::AttReg::sAttReg;
+        for (unsigned i = 0; i < actors.size(); ++i) {
+            zb::Entity& e = *entities.lookup(actors[i]);
+            unsigned t = frameNumber + i * 13;
+            float speed = (t / 240) % 2 ? -5.0f : 5.0f;
+            bool& onGround = e.attrib<bool>(a.on_ground);
+            if (!onGround) {
+                e.attrib<float>(a.vx) = speed;
+                continue;
+            }
+            e.attrib<float>(a.gv) = speed;
+            if (t % 90 == 0) {
+                onGround = false;
+                e.attrib<float>(a.vx) = speed;
+                e.attrib<float>(a.vy) = 20.0f;
+            }
+        }
+        ++frameNumber;
+    }
+
+    using Clock = std::chrono::steady_clock;
+
+    // Seconds spent in pass 0 and pass 2.
+    double physicsFrame() {
+        Clock::time_point start = Clock::now();
+        physics.update(zb::PASS_SNAPSHOT, DT);
+        std::chrono::duration<double> snapshot = Clock::now() - start;
+        drive();
+        start = Clock::now();
+        physics.update(zb::PASS_SIMULATE, DT);
+        std::chrono::duration<double> simulate = Clock::now() - start;
+        return snapshot.count() + simulate.count();
+    }
+
+    // Seconds spent in the same snapshot, integration and write-back through the attributes,
+    // without collision.
+    double plainFrame() {
+        drive();
+        Clock::time_point start = Clock::now();
+        integrateWithoutCollision();
+        std::chrono::duration<double> spent = Clock::now() - start;
+        return spent.count();
+    }
+
+    void integrateWithoutCollision() {
+        const zb::AttReg& a = *zb::AttReg::sAttReg;
+        for (unsigned id : actors) {
+            zb::Entity& e = *entities.lookup(id);
+            zb::WorldPosition p{e.attrib<unsigned>(a.x), e.attrib<unsigned>(a.y), e.attrib<float>(a.dx),
+                                e.attrib<float>(a.dy)};
+            float& vx = e.attrib<float>(a.vx);
+            float& vy = e.attrib<float>(a.vy);
+            bool onGround = e.attrib<bool>(a.on_ground);
+            p.dx += static_cast<float>(DT * (onGround ? e.attrib<float>(a.gv) : vx));
+            if (!onGround) {
+                p.dy += static_cast<float>(DT * vy);
+                vy = static_cast<float>(vy - DT * 100.0);
+            }
+            zb::normalisePosition(p);
+            e.attrib<unsigned>(a.x) = p.x;
+            e.attrib<unsigned>(a.y) = p.y;
+            e.attrib<float>(a.dx) = p.dx;
+            e.attrib<float>(a.dy) = p.dy;
+        }
+    }
+};
+
+void perActor(benchmark::State& state, unsigned actors) {
+    state.counters["per_actor_frame"] = benchmark::Counter(
+        actors, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Every actor lands first and the chunks it touches exist before timing starts.
+void BM_PhysicsFrame(benchmark::State& state) {
+    unsigned count = static_cast<unsigned>(state.range(0));
+    auto scene = std::make_unique<Scene>(count);
+    for (int i = 0; i < 240; ++i) scene->physicsFrame();
+    for (auto _ : state) state.SetIterationTime(scene->physicsFrame());
+    perActor(state, count);
+}
+BENCHMARK(BM_PhysicsFrame)->Arg(1)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The baseline. Without collision the actors drift off the ground; the attribute traffic per
+// actor, which is most of the plain cost, stays the same.
+void BM_PlainIntegrationFrame(benchmark::State& state) {
+    unsigned count = static_cast<unsigned>(state.range(0));
+    auto scene = std::make_unique<Scene>(count);
+    for (int i = 0; i < 240; ++i) scene->physicsFrame();
+    for (auto _ : state) state.SetIterationTime(scene->plainFrame());
+    perActor(state, count);
+}
+BENCHMARK(BM_PlainIntegrationFrame)->Arg(1)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
