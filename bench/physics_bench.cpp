@@ -22,9 +22,9 @@
 namespace {
 
 constexpr double DT = 1.0 / 60.0;
-constexpr unsigned GROUND_Y = 0x48000000;   // the row above the ground's top
-constexpr unsigned FIRST_X = 0x80000100;    // right of the house
-constexpr unsigned COLUMNS = 2048;          // the actors spread over eight chunks
+constexpr unsigned GROUND_Y = 0x48000000;  // the row above the ground's top
+constexpr unsigned FIRST_X = 0x80000100;   // right of the house
+constexpr unsigned COLUMNS = 2048;         // the actors spread over eight chunks
 
 struct NoComponent {
     unsigned id = 0;
@@ -70,7 +70,8 @@ struct Scene {
     // timed frame generates one.
     void generateChunksAround() {
         for (unsigned cx = (FIRST_X >> 8) - 1; cx <= ((FIRST_X + COLUMNS) >> 8) + 1; ++cx)
-            for (unsigned cy = (GROUND_Y >> 8) - 2; cy <= GROUND_Y >> 8; ++cy) world.getBlock(cx << 8, cy << 8);
+            for (unsigned cy = (GROUND_Y >> 8) - 2; cy <= GROUND_Y >> 8; ++cy)
+                world.getBlock(cx << 8, cy << 8);
     }
 
     // What the controller does for the player: walk while standing, turning now and then, and jump.
@@ -166,7 +167,12 @@ void BM_PlainIntegrationFrame(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(scene->plainFrame());
     perActor(state, count);
 }
-BENCHMARK(BM_PlainIntegrationFrame)->Arg(1)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainIntegrationFrame)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

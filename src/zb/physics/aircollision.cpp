@@ -31,9 +31,16 @@ struct AirCollision {
     bool right, left, down, up;
 
     AirCollision(PhysicsData& data, World& w)
-        : d(data), world(w), now(boxEdgesAt(data, data.position)), before(boxEdgesAt(data, data.startPosition)),
-          H(data.height), diff(data.halfWidth - data.halfCWidth), right(data.stepX > 0), left(data.stepX < 0),
-          down(data.stepY < 0), up(data.stepY > 0) {}
+        : d(data),
+          world(w),
+          now(boxEdgesAt(data, data.position)),
+          before(boxEdgesAt(data, data.startPosition)),
+          H(data.height),
+          diff(data.halfWidth - data.halfCWidth),
+          right(data.stepX > 0),
+          left(data.stepX < 0),
+          down(data.stepY < 0),
+          up(data.stepY > 0) {}
 
     void reset(float vx, float vy) {
         d.footLanded[LEFT] = d.footLanded[RIGHT] = 0;

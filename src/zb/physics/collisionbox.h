@@ -23,13 +23,20 @@ struct BoxEdges {
     }
     // The side's edge at the top of the box.
     WorldPosition atTop(int side) const {
-        return side == 0 ? WorldPosition{leftX, topY, leftDX, topDY} : WorldPosition{rightX, topY, rightDX, topDY};
+        return side == 0 ? WorldPosition{leftX, topY, leftDX, topDY}
+                         : WorldPosition{rightX, topY, rightDX, topDY};
     }
 };
 
 inline BoxEdges boxEdgesAt(const PhysicsData& d, const WorldPosition& p) {
-    BoxEdges e{p.x, p.x, p.y, p.y + static_cast<unsigned>(d.height),
-               p.dx - d.halfCWidth, p.dx + d.halfCWidth, p.dy, p.dy + d.cheight - static_cast<float>(d.height)};
+    BoxEdges e{p.x,
+               p.x,
+               p.y,
+               p.y + static_cast<unsigned>(d.height),
+               p.dx - d.halfCWidth,
+               p.dx + d.halfCWidth,
+               p.dy,
+               p.dy + d.cheight - static_cast<float>(d.height)};
     if (e.rightDX > 1.0f) {
         e.rightX += 1;
         e.rightDX -= 1.0f;

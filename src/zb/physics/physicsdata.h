@@ -22,8 +22,8 @@ struct PhysicsData {
     unsigned id = 0;
     unsigned entity = InvalidID;
     bool initialised = false;
-    int width = 0;       // drawn width, whole blocks
-    int height = 0;      // whole block rows the collision box reaches
+    int width = 0;        // drawn width, whole blocks
+    int height = 0;       // whole block rows the collision box reaches
     float cwidth = 0.0f;  // collision box, blocks
     float cheight = 0.0f;
     float halfWidth = 0.0f;

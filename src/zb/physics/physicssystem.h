@@ -17,8 +17,8 @@ class PhysicsSystem : public PackedArraySystem<PhysicsData> {
 public:
     static constexpr int LEFT = 0;
     static constexpr int RIGHT = 1;
-    static constexpr float GRAVITY = 100.0f;      // blocks / s^2
-    static constexpr float MAX_AIR_STEP = 1.0f;   // blocks per axis per frame
+    static constexpr float GRAVITY = 100.0f;     // blocks / s^2
+    static constexpr float MAX_AIR_STEP = 1.0f;  // blocks per axis per frame
 
     // Neither is owned; both must outlive the system.
     PhysicsSystem(EntitySystem* entities, World* world);

@@ -16,7 +16,9 @@ namespace zb {
 
 struct GridWalk {
     GridWalk(double x0, double y0, double x1, double y1)
-        : adx(std::fabs(x1 - x0)), ady(std::fabs(y1 - y0)), cx(static_cast<int>(std::floor(x0))),
+        : adx(std::fabs(x1 - x0)),
+          ady(std::fabs(y1 - y0)),
+          cx(static_cast<int>(std::floor(x0))),
           cy(static_cast<int>(std::floor(y0))) {
         const double inf = std::numeric_limits<double>::infinity();
         if (adx == 0.0) {
@@ -107,10 +109,22 @@ private:
         s.sdx = s.edx;
         s.sdy = s.edy;
         switch (previousExit) {
-        case EDGE_EAST: s.se = EDGE_WEST; s.sdx = 0.0; break;
-        case EDGE_WEST: s.se = EDGE_EAST; s.sdx = 1.0; break;
-        case EDGE_NORTH: s.se = EDGE_SOUTH; s.sdy = 0.0; break;
-        default: s.se = EDGE_NORTH; s.sdy = 1.0; break;
+            case EDGE_EAST:
+                s.se = EDGE_WEST;
+                s.sdx = 0.0;
+                break;
+            case EDGE_WEST:
+                s.se = EDGE_EAST;
+                s.sdx = 1.0;
+                break;
+            case EDGE_NORTH:
+                s.se = EDGE_SOUTH;
+                s.sdy = 0.0;
+                break;
+            default:
+                s.se = EDGE_NORTH;
+                s.sdy = 1.0;
+                break;
         }
     }
 

@@ -6,10 +6,14 @@ namespace {
 
 const char* typeName(std::int32_t type) {
     switch (type) {
-    case Segment::OUT: return "out";
-    case Segment::INOUT: return "inout";
-    case Segment::PARTIAL: return "partial";
-    default: return "in";
+        case Segment::OUT:
+            return "out";
+        case Segment::INOUT:
+            return "inout";
+        case Segment::PARTIAL:
+            return "partial";
+        default:
+            return "in";
     }
 }
 
@@ -27,7 +31,8 @@ std::ostream& operator<<(std::ostream& out, const Segment& s) {
 }
 
 std::ostream& operator<<(std::ostream& out, const IntersectionResult& r) {
-    return out << "IntersectionResult{sc=" << r.sc << ",ec=" << r.ec << ",edx=" << r.edx << ",edy=" << r.edy << "}";
+    return out << "IntersectionResult{sc=" << r.sc << ",ec=" << r.ec << ",edx=" << r.edx << ",edy=" << r.edy
+               << "}";
 }
 
 }  // namespace zb

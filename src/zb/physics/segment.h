@@ -36,7 +36,7 @@ struct IntersectionResult {
     bool ec = false;   // it starts free and ends inside a triangle's solid half
     double edx = 0.0;  // with ec: the offset that moves the end back onto the face, rayX * t
     double edy = 0.0;
-    double t = 0.0;    // with ec: that offset as a (negative) multiple of the path
+    double t = 0.0;  // with ec: that offset as a (negative) multiple of the path
 };
 
 // Debugging output on one line.

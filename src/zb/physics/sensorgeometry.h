@@ -13,7 +13,7 @@ struct SensorGeometry {
     static constexpr int EAST = 2;
     static constexpr int WEST = 3;
 
-    std::uint8_t flags = 0;  // EDGE_* bits: which extents count
+    std::uint8_t flags = 0;                       // EDGE_* bits: which extents count
     float extents[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // blocks, indexed by NORTH, SOUTH, EAST, WEST
 
     // The extent toward `edge` (an EDGE_* bit, index its slot) when its flag is set, else 0.

@@ -23,9 +23,16 @@ WorldPosition normalised(unsigned x, unsigned y, double dx, double dy) {
 }  // namespace
 
 SensorTracer::SensorTracer(World& world, SensorGeometry& geometry, WorldPosition start, WorldPosition end)
-    : world(world), geometry(geometry), start(start), sx(start.dx), sy(start.dy),
-      ex(end.dx + signedDifference(end.x, start.x)), ey(end.dy + signedDifference(end.y, start.y)),
-      vx(ex - sx), vy(ey - sy), lengthSquared(vx * vx + vy * vy) {}
+    : world(world),
+      geometry(geometry),
+      start(start),
+      sx(start.dx),
+      sy(start.dy),
+      ex(end.dx + signedDifference(end.x, start.x)),
+      ey(end.dy + signedDifference(end.y, start.y)),
+      vx(ex - sx),
+      vy(ey - sy),
+      lengthSquared(vx * vx + vy * vy) {}
 
 bool SensorTracer::trace() {
     raytrace(sx, sy, ex, ey, *this);

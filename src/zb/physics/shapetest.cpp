@@ -40,12 +40,9 @@ struct TriangleFace {
 };
 
 TriangleFace faceOf(Block block, const SensorGeometry& g) {
-    return {(block.subtype & MIRROR_BIT) != 0,
-            (block.subtype & CEILING_BIT) != 0,
-            g.margin(EDGE_NORTH, SensorGeometry::NORTH),
-            g.margin(EDGE_EAST, SensorGeometry::EAST),
-            g.margin(EDGE_SOUTH, SensorGeometry::SOUTH),
-            g.margin(EDGE_WEST, SensorGeometry::WEST)};
+    return {(block.subtype & MIRROR_BIT) != 0,           (block.subtype & CEILING_BIT) != 0,
+            g.margin(EDGE_NORTH, SensorGeometry::NORTH), g.margin(EDGE_EAST, SensorGeometry::EAST),
+            g.margin(EDGE_SOUTH, SensorGeometry::SOUTH), g.margin(EDGE_WEST, SensorGeometry::WEST)};
 }
 
 bool knownType(std::int32_t type) { return type >= Segment::IN && type <= Segment::PARTIAL; }

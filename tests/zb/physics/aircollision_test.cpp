@@ -73,7 +73,7 @@ TEST_F(AirCollisionTest, WallInTheAirStopsTheDrawnBoxAtIt) {
     EXPECT_EQ(vx(), 0.0f);
     EXPECT_NEAR(feetX() + 0.45, 6.0 - 0.05, 1e-5);  // collision box
     EXPECT_NEAR(feetX() + 0.5, 6.0, 1e-5);          // drawn box
-    EXPECT_LT(vy(), 0.0f);                           // still falling
+    EXPECT_LT(vy(), 0.0f);                          // still falling
     EXPECT_FALSE(onGround());
 }
 
@@ -92,8 +92,10 @@ TEST_F(AirCollisionTest, LandingOnARampThroughTheCentreSensor) {
         std::vector<std::string> picture;
     };
     const Case cases[] = {
-        {"rising to the right", {"........", "........", "........", "........", "........", "...//...", "########"}},
-        {"rising to the left", {"........", "........", "........", "........", "........", "...\\\\...", "########"}},
+        {"rising to the right",
+         {"........", "........", "........", "........", "........", "...//...", "########"}},
+        {"rising to the left",
+         {"........", "........", "........", "........", "........", "...\\\\...", "########"}},
         {"stair", {"........", "........", "........", "........", "........", "...ss...", "########"}},
     };
     for (const Case& c : cases) {

@@ -20,16 +20,27 @@ constexpr unsigned ORIGIN_Y = 0x48000010;
 
 inline zb::Block blockFor(char c) {
     switch (c) {
-    case '.': return zb::BL_AIR;
-    case '#': return zb::BL_DIRT;
-    case 'o': return zb::Block{0, 1};
-    case '/': return zb::BL_DIRT_SLOPE;
-    case '\\': return zb::Block{1, 3};
-    case 'r': return zb::Block{1, 5};
-    case 'l': return zb::Block{1, 7};
-    case 's': return zb::BL_DIRT_STAIR;
-    case 'z': return zb::Block{2, 2};
-    default: ADD_FAILURE() << "no block for picture character '" << c << "'"; return zb::BL_AIR;
+        case '.':
+            return zb::BL_AIR;
+        case '#':
+            return zb::BL_DIRT;
+        case 'o':
+            return zb::Block{0, 1};
+        case '/':
+            return zb::BL_DIRT_SLOPE;
+        case '\\':
+            return zb::Block{1, 3};
+        case 'r':
+            return zb::Block{1, 5};
+        case 'l':
+            return zb::Block{1, 7};
+        case 's':
+            return zb::BL_DIRT_STAIR;
+        case 'z':
+            return zb::Block{2, 2};
+        default:
+            ADD_FAILURE() << "no block for picture character '" << c << "'";
+            return zb::BL_AIR;
     }
 }
 
@@ -46,7 +57,8 @@ protected:
             unsigned y = mOriginY + (rows - 1 - r);
             for (unsigned c = 0; c < mPicture[r].size(); ++c) {
                 unsigned x = mOriginX + c;
-                if (x >> 8 == chunk.cx && y >> 8 == chunk.cy) chunk.at(x & 255, y & 255) = blockFor(mPicture[r][c]);
+                if (x >> 8 == chunk.cx && y >> 8 == chunk.cy)
+                    chunk.at(x & 255, y & 255) = blockFor(mPicture[r][c]);
             }
         }
     }

@@ -94,8 +94,12 @@ protected:
     float& gv() { return entity().attrib<float>(att().gv); }
     bool& onGround() { return entity().attrib<bool>(att().on_ground); }
     // World coordinates of the feet relative to the picture's bottom-left corner.
-    double feetX() { return double(entity().attrib<unsigned>(att().x) - ORIGIN_X) + entity().attrib<float>(att().dx); }
-    double feetY() { return double(entity().attrib<unsigned>(att().y) - ORIGIN_Y) + entity().attrib<float>(att().dy); }
+    double feetX() {
+        return double(entity().attrib<unsigned>(att().x) - ORIGIN_X) + entity().attrib<float>(att().dx);
+    }
+    double feetY() {
+        return double(entity().attrib<unsigned>(att().y) - ORIGIN_Y) + entity().attrib<float>(att().dy);
+    }
     unsigned cellX() { return entity().attrib<unsigned>(att().x) - ORIGIN_X; }
     unsigned cellY() { return entity().attrib<unsigned>(att().y) - ORIGIN_Y; }
     float dx() { return entity().attrib<float>(att().dx); }

@@ -156,12 +156,14 @@ TEST_F(PhysicsSystemTest, BadBoxSizesAreFatalAndNameTheEntity) {
             frame();
         },
         ::testing::ExitedWithCode(1),
-        "Check failed: d.height >= 0: entity 0x10000 has height -1; the physics system needs a height of at least 0");
+        "Check failed: d.height >= 0: entity 0x10000 has height -1; the physics system needs a height of at "
+        "least 0");
 }
 
 TEST_F(PhysicsSystemTest, ItemTemplateFallsToo) {
     build({"......", "......", "......", "######"});
-    unsigned id = zb::instantiateTemplates(entities, zb::EntReg::sEntReg->item, zb::EntReg::sEntReg->debug_screen_sprite);
+    unsigned id = zb::instantiateTemplates(entities, zb::EntReg::sEntReg->item,
+                                           zb::EntReg::sEntReg->debug_screen_sprite);
     zb::Entity& item = *entities.lookup(id);
     item.attrib<unsigned>(att().x) = zbtest::ORIGIN_X + 2;
     item.attrib<unsigned>(att().y) = zbtest::ORIGIN_Y + 2;

@@ -10,7 +10,9 @@ using zbtest::AsciiWorld;
 using zbtest::ORIGIN_X;
 using zbtest::ORIGIN_Y;
 
-zb::WorldPosition at(unsigned x, unsigned y, float dx, float dy) { return {ORIGIN_X + x, ORIGIN_Y + y, dx, dy}; }
+zb::WorldPosition at(unsigned x, unsigned y, float dx, float dy) {
+    return {ORIGIN_X + x, ORIGIN_Y + y, dx, dy};
+}
 
 // One dirt block with air all round it, at picture cell (1, 1).
 AsciiWorld lonelyBlock() { return AsciiWorld({"...", ".#.", "..."}); }
@@ -41,7 +43,8 @@ TEST(SensorTracerTest, EnteringAFullBlockFromEachSide) {
         {"from the east", at(2, 1, 0.5f, 0.25f), at(1, 1, 0.5f, 0.25f), zb::EDGE_EAST, 2.0, 1.25},
         {"from the south", at(1, 0, 0.25f, 0.5f), at(1, 1, 0.25f, 0.5f), zb::EDGE_SOUTH, 1.25, 1.0},
         {"from the north", at(1, 2, 0.5f, 0.5f), at(1, 1, 0.5f, 0.5f), zb::EDGE_NORTH, 1.5, 2.0},
-        {"diagonally from below left", at(0, 0, 0.5f, 0.75f), at(1, 1, 0.5f, 0.75f), zb::EDGE_WEST, 1.0, 1.25},
+        {"diagonally from below left", at(0, 0, 0.5f, 0.75f), at(1, 1, 0.5f, 0.75f), zb::EDGE_WEST, 1.0,
+         1.25},
     };
     AsciiWorld world = lonelyBlock();
     for (const Entry& e : entries) {

@@ -28,9 +28,11 @@ const ShapeCase CASES[] = {
     {"slope 1 starts inside", SLOPE_1, 0, 0, 0, 0, 0, 0.7, 0.2, 0.2, 0.7, START_INSIDE, 0, 0},
     {"slope 1 end on the face is free", SLOPE_1, 0, 0, 0, 0, 0, 0.1, 0.9, 0.4, 0.4, FREE, 0, 0},
     {"slope 1 start on the face is free", SLOPE_1, 0, 0, 0, 0, 0, 0.4, 0.4, 0.1, 0.9, FREE, 0, 0},
-    {"slope 1 east margin catches the corner", SLOPE_1, E, 0, 0, 0.5f, 0, 0.2, 0.6, 0.2, 0.6, START_INSIDE, 0, 0},
+    {"slope 1 east margin catches the corner", SLOPE_1, E, 0, 0, 0.5f, 0, 0.2, 0.6, 0.2, 0.6, START_INSIDE, 0,
+     0},
     {"slope 1 margin without its flag", SLOPE_1, N | W, 0, 0, 0.5f, 0, 0.2, 0.6, 0.2, 0.6, FREE, 0, 0},
-    {"slope 1 south margin", SLOPE_1, S, 0, 0.25f, 0, 0, 0.1, 0.9, 0.25, 0.25, END_INSIDE, 0.203125, 0.453125},
+    {"slope 1 south margin", SLOPE_1, S, 0, 0.25f, 0, 0, 0.1, 0.9, 0.25, 0.25, END_INSIDE, 0.203125,
+     0.453125},
     // lower-left solid: free above x + y = 1
     {"slope 3 ends inside", SLOPE_3, 0, 0, 0, 0, 0, 0.8, 0.7, 0.2, 0.3, END_INSIDE, 0.5, 0.5},
     {"slope 3 end on the face is free", SLOPE_3, 0, 0, 0, 0, 0, 0.8, 0.7, 0.5, 0.5, FREE, 0, 0},
@@ -40,7 +42,8 @@ const ShapeCase CASES[] = {
     {"slope 5 ends inside", SLOPE_5, 0, 0, 0, 0, 0, 0.2, 0.2, 0.8, 0.8, END_INSIDE, 0.5, 0.5},
     {"slope 5 north margin", SLOPE_5, N, 0.3f, 0, 0, 0, 0.2, 0.6, 0.2, 0.6, START_INSIDE, 0, 0},
     {"slope 5 end on the face is free", SLOPE_5, 0, 0, 0, 0, 0, 0.2, 0.2, 0.5, 0.5, FREE, 0, 0},
-    {"slope 5 east and north margins", SLOPE_5, N | E, 0.1f, 0, 0.1f, 0, 0.1, 0.1, 0.5, 0.5, END_INSIDE, 0.4, 0.4},
+    {"slope 5 east and north margins", SLOPE_5, N | E, 0.1f, 0, 0.1f, 0, 0.1, 0.1, 0.5, 0.5, END_INSIDE, 0.4,
+     0.4},
     // upper-left solid: free below y = x
     {"slope 7 ends inside", SLOPE_7, 0, 0, 0, 0, 0, 0.8, 0.2, 0.2, 0.8, END_INSIDE, 0.5, 0.5},
     {"slope 7 end on the face is free", SLOPE_7, 0, 0, 0, 0, 0, 0.8, 0.2, 0.5, 0.5, FREE, 0, 0},
@@ -48,7 +51,8 @@ const ShapeCase CASES[] = {
     // stairs and concrete collide as the matching slope
     {"stair as slope 1", zb::BL_DIRT_STAIR, 0, 0, 0, 0, 0, 0.2, 0.7, 0.7, 0.2, END_INSIDE, 0.45, 0.45},
     {"mirrored concrete stair as slope 3", {6, 2}, 0, 0, 0, 0, 0, 0.8, 0.7, 0.2, 0.3, END_INSIDE, 0.5, 0.5},
-    {"concrete slope as slope 1", zb::BL_CONCRETE_SLOPE, 0, 0, 0, 0, 0, 0.2, 0.7, 0.7, 0.2, END_INSIDE, 0.45, 0.45},
+    {"concrete slope as slope 1", zb::BL_CONCRETE_SLOPE, 0, 0, 0, 0, 0, 0.2, 0.7, 0.7, 0.2, END_INSIDE, 0.45,
+     0.45},
     // full and empty blocks
     {"dirt", zb::BL_DIRT, 0, 0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, START_INSIDE, 0, 0},
     {"ore", zb::BL_IRON_ORE, 0, 0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5, START_INSIDE, 0, 0},
