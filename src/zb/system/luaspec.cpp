@@ -6,6 +6,8 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <chrono>
+
 #include <boost/filesystem/operations.hpp>
 #include <luabind/luabind.hpp>
 
@@ -15,6 +17,23 @@ extern "C" {
 namespace zb {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The one state runs one script run at a time, so one deadline serves.
+Clock::time_point sScriptDeadline;
+double sScriptTimeLimit = 0;
+
+constexpr int INSTRUCTIONS_PER_CLOCK_LOOK = 1 << 16;
+
+// Inside a hook level 0 is the running script, so the message names the line that loops.
+void scriptClockHook(lua_State* L, lua_Debug*) {
+    if (Clock::now() <= sScriptDeadline) return;
+    luaL_where(L, 0);
+    lua_pushfstring(L, "resource scripts still running after %f seconds", static_cast<lua_Number>(sScriptTimeLimit));
+    lua_concat(L, 2);
+    lua_error(L);
+}
 
 void requireCoreMain(lua_State* L) {
     lua_getglobal(L, "require");
@@ -71,6 +90,7 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     mLuaState = luaL_newstate();
     luaL_openlibs(mLuaState);
     setLuaPath(mLuaState, mLuaPath);
+    startScriptClock();
     requireCoreMain(mLuaState);
     LuaSpecLoader::rm = this;
     LuaSpecLoader::sRootPath = mRootPath;
@@ -79,7 +99,17 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     LuaSpecLoader::sIsReloading = false;
     LuaSpecLoader::installFunctions(mLuaState);
     runMainScript(mainScript);
+    stopScriptClock();
 }
+
+void ResourceManager<LuaSpec>::startScriptClock() {
+    sScriptTimeLimit = mScriptTimeLimit;
+    sScriptDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(mScriptTimeLimit));
+    lua_sethook(mLuaState, &scriptClockHook, LUA_MASKCOUNT, INSTRUCTIONS_PER_CLOCK_LOOK);
+}
+
+void ResourceManager<LuaSpec>::stopScriptClock() { lua_sethook(mLuaState, nullptr, 0, 0); }
 
 void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
     path full = mRootPath / mainScript;
@@ -108,8 +138,10 @@ void ResourceManager<LuaSpec>::fileChanged(const path& relative) {
     if (it == mFileSpecs.end()) return;
     lua_getglobal(mLuaState, "reload_resource");
     lua_pushstring(mLuaState, relative.string().c_str());
+    startScriptClock();
     // Thrown out, nothing above would catch it: a broken reload_resource ends the run plainly.
     if (lua_pcall(mLuaState, 1, 0, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(mLuaState);
+    stopScriptClock();
     for (unsigned id : it->second) resourceChanged(id, get(id));
 }
 

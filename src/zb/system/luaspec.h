@@ -43,6 +43,10 @@ public:
     void _create_luaspec(const path& scriptPath, const std::string& type, const luabind::object& table,
                          bool reloading);
 
+    // Resource scripts only describe data: one still running after this many seconds is stuck in
+    // a loop, and stopping it with a Lua error turns the hang into a FATAL line.
+    void setScriptTimeLimit(double seconds) { mScriptTimeLimit = seconds; }
+
     lua_State* getLuaState() const { return mLuaState; }
     const std::map<path, std::vector<unsigned>>& getFileSpecs() const { return mFileSpecs; }
 
@@ -52,11 +56,14 @@ protected:
 
 private:
     void runMainScript(const path& mainScript);
+    void startScriptClock();
+    void stopScriptClock();
 
     LuaSpec mNullObject;
     lua_State* mLuaState = nullptr;
     std::string mLuaPath;
     std::map<path, std::vector<unsigned>> mFileSpecs;
+    double mScriptTimeLimit = 5.0;
 };
 
 using LuaSpecManager = ResourceManager<LuaSpec>;

@@ -211,6 +211,39 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
     }
 }
 
+TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
+    struct Row {
+        const char* what;
+        const char* coreScript;
+        const char* mainScript;
+        const char* aScript;
+        const char* fatal;  // a regular expression for the FATAL line's text
+    };
+    const Row rows[] = {
+        {"endless loop", "", "local n = 0\nwhile true do n = n + 1 end", "",
+         "/res/main.lua:2: resource scripts still running after 0.25 seconds"},
+        {"endless loop in core.main's require", "repeat until false", "", "", "/core/main.lua:1: resource scripts still running after"},
+        {"a script loading itself", "", "load_resource('a.lua')", "load_resource('a.lua')",
+         "/res/a.lua:1: too many C levels \\(limit is 200\\)"},
+        {"sprite without its table", "", "sprite()", "", "No matching overload found, candidates:"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.write("core/main.lua", row.coreScript);
+        root.script("main.lua", row.mainScript);
+        root.script("a.lua", row.aScript);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                auto specs = root.manager();
+                specs->setScriptTimeLimit(0.25);
+                specs->load("main.lua");
+            },
+            ::testing::ExitedWithCode(1), ::testing::ContainsRegex(std::string("FATAL - [^\n]*\\): [^\n]*") + row.fatal));
+    }
+}
+
 TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
     ScriptRoot missing;
     boost::filesystem::remove(missing / "core/main.lua");
