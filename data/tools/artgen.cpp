@@ -20,7 +20,6 @@
 // Every kind takes "colour C R G B [A]" (one character C per colour) and "palette FILE" (colour
 // lines read from FILE, relative to the source's folder).
 #include <SFML/Graphics/Image.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -72,9 +71,7 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // The next line that is neither blank nor a comment; false at the end.
 bool nextDirective(Source& src, Line& out) {
@@ -105,7 +102,9 @@ sf::Color colourOf(const Source& src, int line, char c) {
 
 // Three channels from v[first], and a fourth (alpha) when the line holds one.
 sf::Color colourFromNumbers(const std::vector<double>& v, std::size_t first, bool withAlpha) {
-    auto channel = [](double x) { return static_cast<sf::Uint8>(std::lround(std::fmin(255.0, std::fmax(0.0, x)))); };
+    auto channel = [](double x) {
+        return static_cast<sf::Uint8>(std::lround(std::fmin(255.0, std::fmax(0.0, x))));
+    };
     sf::Uint8 alpha = withAlpha && v.size() > first + 3 ? channel(v[first + 3]) : 255;
     return sf::Color(channel(v[first]), channel(v[first + 1]), channel(v[first + 2]), alpha);
 }
@@ -113,12 +112,12 @@ sf::Color colourFromNumbers(const std::vector<double>& v, std::size_t first, boo
 void readPaletteFile(const std::string& path);
 
 // Handles the directives every kind shares; false when the word is not one of them.
-bool commonDirective(const Source& src, const Line& line, const std::string& word,
-                     std::istringstream& in) {
+bool commonDirective(const Source& src, const Line& line, const std::string& word, std::istringstream& in) {
     if (word == "colour") {
         std::string name;
         in >> name;
-        if (name.size() != 1 || name[0] == '#') fail(src, line.number, "a colour is named by one character other than '#'");
+        if (name.size() != 1 || name[0] == '#')
+            fail(src, line.number, "a colour is named by one character other than '#'");
         palette[name[0]] = colourFromNumbers(numbers(src, line, in, 3), 0, true);
         return true;
     }
@@ -138,7 +137,8 @@ void readPaletteFile(const std::string& path) {
         std::istringstream in(line.text);
         std::string word;
         in >> word;
-        if (!commonDirective(src, line, word, in)) fail(src, line.number, "a palette holds colour lines only");
+        if (!commonDirective(src, line, word, in))
+            fail(src, line.number, "a palette holds colour lines only");
     }
 }
 
@@ -172,9 +172,12 @@ void copyRect(const Source& src, const Line& line, std::istringstream& in, sf::I
     bool flipX = false, flipY = false;
     std::string word;
     while (in >> word) {
-        if (word == "flipx") flipX = true;
-        else if (word == "flipy") flipY = true;
-        else fail(src, line.number, "unknown copy option '" + word + "'");
+        if (word == "flipx")
+            flipX = true;
+        else if (word == "flipy")
+            flipY = true;
+        else
+            fail(src, line.number, "unknown copy option '" + word + "'");
     }
     const int x = v[0], y = v[1], w = v[2], h = v[3];
     if (!insideImage(image, x, y, w, h) || !insideImage(image, v[4], v[5], w, h))
@@ -182,7 +185,8 @@ void copyRect(const Source& src, const Line& line, std::istringstream& in, sf::I
     sf::Image from = image;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            image.setPixel(v[4] + i, v[5] + j, from.getPixel(x + (flipX ? w - 1 - i : i), y + (flipY ? h - 1 - j : j)));
+            image.setPixel(v[4] + i, v[5] + j,
+                           from.getPixel(x + (flipX ? w - 1 - i : i), y + (flipY ? h - 1 - j : j)));
 }
 
 void recolourRect(const Source& src, const Line& line, std::istringstream& in, sf::Image& image) {
@@ -249,7 +253,8 @@ void makeSkybox(Source& src, sf::Image& image) {
         in >> word;
         if (word != "key") fail(src, line.number, "a skybox holds key lines only");
         auto v = numbers(src, line, in, 7);
-        if (!keys.empty() && v[0] <= keys.back().hour) fail(src, line.number, "keys must be in order of hour");
+        if (!keys.empty() && v[0] <= keys.back().hour)
+            fail(src, line.number, "keys must be in order of hour");
         keys.push_back({v[0], colourFromNumbers(v, 1, false), colourFromNumbers(v, 4, false)});
     }
     if (keys.size() < 2 || keys.front().hour > 0.0 || keys.back().hour < 24.0)

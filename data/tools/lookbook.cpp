@@ -9,13 +9,12 @@
 //
 // Parts are placed the way the composite sprite system does: each part's anchor on its parent's
 // pivot, the offsets summed from the legs up, drawn far side first.
+#include <SFML/Graphics.hpp>
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <boost/filesystem.hpp>
-#include <SFML/Graphics.hpp>
 
 #include "xmas/sky.h"
 #include "zb/renderer/loadallresources.h"
@@ -51,7 +50,11 @@ Picture pictureOf(Data& data, const zb::Sprite& s, int frame) {
     bool flip = (s.flip & zb::Sprite::FLIP_X) != 0;
     if (s.type == zb::Sprite::Static) {
         const auto& st = boost::get<zb::StaticSprite>(s.data);
-        return {data.textures.get(st.texture), {st.x, st.y, st.width, st.height}, {st.ax, st.ay}, &st.pivots, flip};
+        return {data.textures.get(st.texture),
+                {st.x, st.y, st.width, st.height},
+                {st.ax, st.ay},
+                &st.pivots,
+                flip};
     }
     const auto& an = boost::get<zb::AnimatedSprite>(s.data);
     const auto& f = an.frames[frame % std::max<int>(1, an.numFrames)];
@@ -90,7 +93,8 @@ void save(const sf::Image& image, const boost::filesystem::path& file) {
 // One picture above the other.
 sf::Image stack(const sf::Image& top, const sf::Image& bottom) {
     sf::Image both;
-    both.create(std::max(top.getSize().x, bottom.getSize().x), top.getSize().y + bottom.getSize().y, BACKDROP);
+    both.create(std::max(top.getSize().x, bottom.getSize().x), top.getSize().y + bottom.getSize().y,
+                BACKDROP);
     both.copy(top, 0, 0);
     both.copy(bottom, 0, top.getSize().y);
     return both;
@@ -104,7 +108,8 @@ sf::Image sheetOfSprites(Data& data) {
     int maxFrames = 1;
     for (const auto& e : entries) maxFrames = std::max(maxFrames, frameCount(e.get<1>()));
     sf::RenderTexture target;
-    target.create(static_cast<unsigned>(150 + cellW * maxFrames), static_cast<unsigned>(cellH * entries.size()));
+    target.create(static_cast<unsigned>(150 + cellW * maxFrames),
+                  static_cast<unsigned>(cellH * entries.size()));
     target.clear(BACKDROP);
     float y = 0;
     for (const auto& e : entries) {
@@ -150,18 +155,20 @@ std::vector<Pose> poses() {
 }
 
 // The sprite a part shows in a pose, or null when the part is absent or lacks the mode.
-const zb::Sprite* partSprite(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item, const Pose& pose,
-                             int part) {
+const zb::Sprite* partSprite(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item,
+                             const Pose& pose, int part) {
     const zb::SpriteMap* map = &cs.children[part].modes;
-    if (part == zb::HP_ITMR && item) map = item;
-    else if (!cs.children[part].present) return nullptr;
+    if (part == zb::HP_ITMR && item)
+        map = item;
+    else if (!cs.children[part].present)
+        return nullptr;
     auto it = map->find(zb::modeKey(pose.modes[part]));
     return it == map->end() ? nullptr : data.sprites.getSprite(it->second);
 }
 
 // Offsets of every part from the root anchor, in texture pixels, following the pivot tree.
-void placeParts(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item, const Pose& pose, int frame,
-                int part, sf::Vector2i at, std::vector<sf::Vector2i>& offsets) {
+void placeParts(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item, const Pose& pose,
+                int frame, int part, sf::Vector2i at, std::vector<sf::Vector2i>& offsets) {
     const zb::Sprite* s = partSprite(data, cs, item, pose, part);
     if (!s) return;
     offsets[part] = at;
@@ -170,13 +177,13 @@ void placeParts(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* 
     for (int c = 0; c < child.numChildren; ++c) {
         int index = child.children[c];
         const zb::Pivot& pivot = (*p.pivots)[cs.children[index].parentPivot];
-        placeParts(data, cs, item, pose, frame, index, at + sf::Vector2i(pivot.x - p.anchor.x, pivot.y - p.anchor.y),
-                   offsets);
+        placeParts(data, cs, item, pose, frame, index,
+                   at + sf::Vector2i(pivot.x - p.anchor.x, pivot.y - p.anchor.y), offsets);
     }
 }
 
-void drawCharacter(Data& data, sf::RenderTarget& target, const zb::CompositeSprite& cs, const zb::SpriteMap* item,
-                   const Pose& pose, int frame, sf::Vector2f root) {
+void drawCharacter(Data& data, sf::RenderTarget& target, const zb::CompositeSprite& cs,
+                   const zb::SpriteMap* item, const Pose& pose, int frame, sf::Vector2f root) {
     std::vector<sf::Vector2i> offsets(zb::HP_COUNT, sf::Vector2i(0, 0));
     placeParts(data, cs, item, pose, frame, zb::HP_LEGS, {0, 0}, offsets);
     for (int part : pose.facingLeft ? zb::left_order : zb::right_order) {
@@ -190,12 +197,14 @@ void drawCharacter(Data& data, sf::RenderTarget& target, const zb::CompositeSpri
 int poseFrames(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item, const Pose& pose) {
     int frames = 1;
     for (int part = 0; part < zb::HP_COUNT; ++part)
-        if (const zb::Sprite* s = partSprite(data, cs, item, pose, part)) frames = std::max(frames, frameCount(*s));
+        if (const zb::Sprite* s = partSprite(data, cs, item, pose, part))
+            frames = std::max(frames, frameCount(*s));
     return frames;
 }
 
 sf::Image sheetOfCharacter(Data& data) {
-    const zb::CompositeSprite* cs = data.sprites.getCompositeSprite(data.sprites.getCompositeSpriteId("zorbin_santa_template"));
+    const zb::CompositeSprite* cs =
+        data.sprites.getCompositeSprite(data.sprites.getCompositeSpriteId("zorbin_santa_template"));
     const zb::SpriteMap* net = data.sprites.getSpriteMap(data.sprites.getSpriteMapId("weapon_net"));
     if (!cs) {
         std::cerr << "no zorbin_santa_template" << std::endl;
@@ -211,7 +220,8 @@ sf::Image sheetOfCharacter(Data& data) {
         for (const Pose& pose : list) {
             label(data, target, std::string(pose.label) + (item ? " + net" : ""), {4, y + 4});
             for (int f = 0; f < poseFrames(data, *cs, item, pose); ++f)
-                drawCharacter(data, target, *cs, item, pose, f, {120 + cellW * f + cellW / 2, y + cellH - 14});
+                drawCharacter(data, target, *cs, item, pose, f,
+                              {120 + cellW * f + cellW / 2, y + cellH - 14});
             y += cellH;
         }
     }

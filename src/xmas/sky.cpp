@@ -1,9 +1,8 @@
 #include "xmas/sky.h"
 
-#include <cmath>
-
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <cmath>
 
 #include "zb/logging/log.h"
 #include "zb/world/camera.h"

@@ -6,13 +6,12 @@
 // black without shaders), and 800 stars turning once a day about the middle of the window's lower
 // edge. Each star keeps a radius (in window widths) and an angle; all 800 are drawn as one vertex
 // array of two triangles each, covering the same pixels as 800 separate 2 x 2 rectangles would.
-#include <memory>
-#include <vector>
-
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <memory>
+#include <vector>
 
 namespace zb {
 class Camera;

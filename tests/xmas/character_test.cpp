@@ -2,10 +2,9 @@
 // controller selects, into a render texture.
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <string>
 #include <vector>
-
-#include <SFML/Graphics/RenderTexture.hpp>
 
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/renderer/loadallresources.h"
@@ -121,7 +120,8 @@ int differingPixels(const sf::Image& a, const sf::Image& b, int shiftB = 0, bool
     int n = 0;
     for (unsigned y = 0; y < H; ++y)
         for (unsigned x = 0; x < W; ++x) {
-            int bx = mirrorB ? static_cast<int>(2 * ROOT.x) - 1 - static_cast<int>(x) + shiftB : static_cast<int>(x) + shiftB;
+            int bx = mirrorB ? static_cast<int>(2 * ROOT.x) - 1 - static_cast<int>(x) + shiftB
+                             : static_cast<int>(x) + shiftB;
             sf::Color cb = bx >= 0 && bx < static_cast<int>(W) ? b.getPixel(bx, y) : sf::Color::Transparent;
             sf::Color ca = a.getPixel(x, y);
             n += shapeOnly ? (ca.a > 0) != (cb.a > 0) : ca != cb;
@@ -141,7 +141,8 @@ TEST_F(Character, EveryModeDrawsAFigureAndTheModesDiffer) {
                 SCOPED_TRACE(p.name + (net ? " with the net" : ""));
                 sf::Image image = draw(p, 0.01);
                 int pixels = drawnPixels(image);
-                EXPECT_GT(pixels, static_cast<int>(8 * 18 * SCALE * SCALE * 0.5)) << "about 8 x 24 texture pixels";
+                EXPECT_GT(pixels, static_cast<int>(8 * 18 * SCALE * SCALE * 0.5))
+                    << "about 8 x 24 texture pixels";
                 for (const auto& other : seen)
                     EXPECT_GT(differingPixels(image, other.second), 0) << "looks like " << other.first;
                 seen.emplace_back(p.name, image);

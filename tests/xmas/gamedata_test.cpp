@@ -1,13 +1,13 @@
 // The game's own data, loaded from build/game through the real loader: everything the program
 // asks for by name exists, the character holds every mode the controller selects, and the
 // pictures fit together (walk cycles in step, the net in step with the arm, frames on their sheet).
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <boost/filesystem.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <boost/filesystem.hpp>
-#include <gtest/gtest.h>
-#include <SFML/Graphics/Image.hpp>
 
 #include "support/logcapture.h"
 #include "zb/renderer/loadallresources.h"
@@ -32,7 +32,8 @@ protected:
     }
 
     static const CompositeSprite& santa() {
-        const CompositeSprite* cs = sprites->getCompositeSprite(sprites->getCompositeSpriteId("zorbin_santa_template"));
+        const CompositeSprite* cs =
+            sprites->getCompositeSprite(sprites->getCompositeSpriteId("zorbin_santa_template"));
         EXPECT_NE(cs, nullptr);
         return *cs;
     }

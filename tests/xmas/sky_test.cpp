@@ -1,14 +1,14 @@
 // Sky and background, drawn into render textures with the game's real shaders and pictures.
 #include "xmas/sky.h"
 
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <boost/filesystem.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-
-#include <boost/filesystem.hpp>
-#include <gtest/gtest.h>
-#include <SFML/Graphics/RenderTexture.hpp>
-#include <SFML/Graphics/Shader.hpp>
 
 #include "support/testlog.h"
 #include "zb/world/camera.h"
@@ -61,9 +61,14 @@ TEST(Sky, StarAlphaFollowsTheTimeOfDayAndNeverDropsBelow200) {
         double time;
         int alpha;
     };
-    const Case cases[] = {{0.0, 255},        {1.0 * HOUR, 246},  {3.0 * HOUR, 200}, {6.0 * HOUR, 200},
-                          {Sky::TIME_AT_NOON - HOUR, 200},       {Sky::TIME_AT_NOON, 200},
-                          {Sky::TIME_AT_NOON + HOUR, 200},       {23.0 * HOUR, 246},
+    const Case cases[] = {{0.0, 255},
+                          {1.0 * HOUR, 246},
+                          {3.0 * HOUR, 200},
+                          {6.0 * HOUR, 200},
+                          {Sky::TIME_AT_NOON - HOUR, 200},
+                          {Sky::TIME_AT_NOON, 200},
+                          {Sky::TIME_AT_NOON + HOUR, 200},
+                          {23.0 * HOUR, 246},
                           {Sky::TIME_AT_MIDNIGHT, 255}};
     Sky sky(false);
     for (const Case& c : cases) {
@@ -121,8 +126,10 @@ TEST(Sky, BatchedStarsCoverTheSamePixelsAsOneSquareEach) {
     for (double time : {0.0, 2.5 * HOUR, Sky::TIME_AT_NOON}) {
         SCOPED_TRACE(time);
         sky.setTimeOfDay(time);
-        sf::Image batched = draw(800, 600, sf::Color::Black, [&](sf::RenderTarget* t) { sky.renderStars(t); });
-        sf::Image plain = draw(800, 600, sf::Color::Black, [&](sf::RenderTarget* t) { sky.renderStarsOneByOne(t); });
+        sf::Image batched =
+            draw(800, 600, sf::Color::Black, [&](sf::RenderTarget* t) { sky.renderStars(t); });
+        sf::Image plain =
+            draw(800, 600, sf::Color::Black, [&](sf::RenderTarget* t) { sky.renderStarsOneByOne(t); });
         int differing = 0, lit = 0;
         for (unsigned y = 0; y < 600; ++y)
             for (unsigned x = 0; x < 800; ++x) {
@@ -138,7 +145,8 @@ TEST(Sky, NightIsDarkDayIsBrightDawnAndDuskBetween) {
     Sky sky(true);
     auto brightness = [&](double time) {
         sky.setTimeOfDay(time);
-        return meanBrightness(draw(320, 240, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); }));
+        return meanBrightness(
+            draw(320, 240, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); }));
     };
     double night = brightness(0.0), dawn = brightness(6.0 * HOUR), noon = brightness(Sky::TIME_AT_NOON),
            dusk = brightness(18.0 * HOUR);
@@ -173,17 +181,21 @@ TEST(Sky, AShaderThatDoesNotLoadFallsBackSilently) {
 
 TEST(SkyDeathTest, MissingPicturesAreFatalWhenTheShadersLoad) {
     inFolderWith({"sky_shader_frag.glsl", "bg_shader_frag.glsl"}, [] {
-        EXPECT_EXIT({
-            zbtest::logToStderr();
-            Sky sky(true);
-        }, ::testing::ExitedWithCode(1), "Check failed: loaded: Couldn't load skybox!");
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                Sky sky(true);
+            },
+            ::testing::ExitedWithCode(1), "Check failed: loaded: Couldn't load skybox!");
     });
     inFolderWith({"sky_shader_frag.glsl", "bg_shader_frag.glsl", "xmas_skybox.png"}, [] {
         Sky sky(true);
-        EXPECT_EXIT({
-            zbtest::logToStderr();
-            Background background(true, &sky);
-        }, ::testing::ExitedWithCode(1), "Check failed: loaded: Couldn't load bg layer!");
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                Background background(true, &sky);
+            },
+            ::testing::ExitedWithCode(1), "Check failed: loaded: Couldn't load bg layer!");
     });
 }
 
@@ -194,9 +206,9 @@ TEST(Background, CopiesStartOneChunkFractionOfAPictureLeftAndCoverTheWidth) {
         std::size_t copies;
     };
     const Case cases[] = {
-        {0.0f, 512.0f, 800.0f, 0.0f, 2},       {128.0f, 512.0f, 800.0f, -256.0f, 3},
-        {255.5f, 512.0f, 800.0f, -511.0f, 3},  {128.0f, 512.0f, 3000.0f, -256.0f, 7},
-        {0.0f, 512.0f, 1024.0f, 0.0f, 2},      {0.0f, 512.0f, 1025.0f, 0.0f, 3},
+        {0.0f, 512.0f, 800.0f, 0.0f, 2},      {128.0f, 512.0f, 800.0f, -256.0f, 3},
+        {255.5f, 512.0f, 800.0f, -511.0f, 3}, {128.0f, 512.0f, 3000.0f, -256.0f, 7},
+        {0.0f, 512.0f, 1024.0f, 0.0f, 2},     {0.0f, 512.0f, 1025.0f, 0.0f, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cx " << c.cx << " width " << c.targetWidth);
@@ -216,8 +228,10 @@ TEST(Background, AWindowSeveralPicturesWideIsCoveredAndHalfAPictureShiftsAtMidCh
     ASSERT_TRUE(layer.loadFromFile("core/xmas/entities/xmas/bg.png"));
     const unsigned sw = layer.getSize().x * 2, W = sw * 4 + 37, H = 400;
     zb::Camera start = cameraAtColumn(0, 0.0f), middle = cameraAtColumn(128, 0.0f);
-    sf::Image atStart = draw(W, H, sf::Color::Transparent, [&](sf::RenderTarget* t) { background.render(t, &start); });
-    sf::Image atMiddle = draw(W, H, sf::Color::Transparent, [&](sf::RenderTarget* t) { background.render(t, &middle); });
+    sf::Image atStart =
+        draw(W, H, sf::Color::Transparent, [&](sf::RenderTarget* t) { background.render(t, &start); });
+    sf::Image atMiddle =
+        draw(W, H, sf::Color::Transparent, [&](sf::RenderTarget* t) { background.render(t, &middle); });
     for (unsigned x = 0; x < W; ++x) ASSERT_EQ(atMiddle.getPixel(x, H - 1).a, 255) << "column " << x;
     int matching = 0, compared = 0;
     for (unsigned y = H - 2 * layer.getSize().y; y < H; y += 3)
@@ -234,7 +248,8 @@ TEST(Background, NothingIsDrawnWithoutShaders) {
     Background background(false, &sky);
     EXPECT_FALSE(background.usesShader());
     zb::Camera camera = cameraAtColumn(10, 0.5f);
-    sf::Image image = draw(300, 200, sf::Color::Blue, [&](sf::RenderTarget* t) { background.render(t, &camera); });
+    sf::Image image =
+        draw(300, 200, sf::Color::Blue, [&](sf::RenderTarget* t) { background.render(t, &camera); });
     for (unsigned y = 0; y < 200; y += 7)
         for (unsigned x = 0; x < 300; x += 7) ASSERT_EQ(image.getPixel(x, y), sf::Color::Blue);
 }
