@@ -77,6 +77,9 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
                         << "; the physics system needs a width of at least 1";
     CHECK(d.height >= 0) << "entity 0x" << std::hex << d.entity << std::dec << " has height " << d.height
                          << "; the physics system needs a height of at least 0";
+    // A record handed out again keeps its last occupant's step; a new entity has moved nowhere yet.
+    d.stepX = 0.0f;
+    d.stepY = 0.0f;
     d.halfWidth = d.width * 0.5f;
     d.halfCWidth = d.cwidth * 0.5f;
     std::size_t sensors = static_cast<std::size_t>(d.width + 1) * static_cast<std::size_t>(d.height + 1);

@@ -123,6 +123,25 @@ TEST_F(PhysicsSystemTest, NewRecordStartsWithoutAStep) {
     EXPECT_EQ(feetY(), 1.0);
 }
 
+// The packed array hands out records with their old contents: here the walker's copy, left
+// behind in the last position when the first record was removed.
+TEST_F(PhysicsSystemTest, ReusedRecordStartsWithoutAStepToo) {
+    build({"......", "......", "......", "......", "..o...", "######"});
+    unsigned first = spawnActor(4, 1, 0.0f, 0.0f, true);
+    unsigned walker = spawnActor(0, 1, 0.5f, 0.0f, true);
+    holdWalk(6.0f);
+    frame();
+    ASSERT_NE(record().stepX, 0.0f);
+    unsigned firstComponent = zb::componentOf(*entities.lookup(first), physics.get());
+    physics->remove(firstComponent);
+    entities.lookup(first)->systems.clear();
+    spawnActor(2, 1, 0.5f, 0.0f, true);
+    frame();
+    EXPECT_EQ(feetX(), 2.5);
+    EXPECT_EQ(feetY(), 1.0);
+    EXPECT_NE(walker, actor);
+}
+
 TEST_F(PhysicsSystemTest, CleanupFreesTheSensorsAndANextFrameSetsThemUpAgain) {
     build(OPEN_SKY);
     spawnActor(2, 3, 0.5f, 0.5f, false);
