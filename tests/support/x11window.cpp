@@ -1,6 +1,5 @@
 #include "support/x11window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <chrono>
 #include <thread>
@@ -13,25 +12,10 @@ X11Session::~X11Session() {
     if (mDisplay) XCloseDisplay(mDisplay);
 }
 
-pid_t X11Session::ownerOf(Window window) {
-    Atom type;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    Atom property = XInternAtom(mDisplay, "_NET_WM_PID", False);
-    if (XGetWindowProperty(mDisplay, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &remaining, &data) == Success &&
-        data && format == 32 && count == 1)
-        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data) XFree(data);
-    return pid;
-}
-
-Window X11Session::search(Window window, const std::string& title, pid_t owner) {
+Window X11Session::search(Window window, const std::string& title) {
     char* name = nullptr;
     if (XFetchName(mDisplay, window, &name) && name) {
-        bool match = title == name && (owner == 0 || ownerOf(window) == owner);
+        bool match = title == name;
         XFree(name);
         if (match) return window;
     }
@@ -39,20 +23,16 @@ Window X11Session::search(Window window, const std::string& title, pid_t owner) 
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(mDisplay, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = search(children[i], title, owner);
+        for (unsigned i = 0; i < count && !found; ++i) found = search(children[i], title);
         if (children) XFree(children);
     }
     return found;
 }
 
 Window X11Session::findWindow(const std::string& title, double seconds) {
-    return findWindowOf(0, title, seconds);
-}
-
-Window X11Session::findWindowOf(pid_t owner, const std::string& title, double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (Window found = search(DefaultRootWindow(mDisplay), title, owner)) return found;
+        if (Window found = search(DefaultRootWindow(mDisplay), title)) return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;

@@ -2,7 +2,6 @@
 // Finds and drives a top-level X window the way a window manager or a player would.
 #include <X11/Xlib.h>
 #include <string>
-#include <sys/types.h>
 
 namespace zbtest {
 
@@ -14,18 +13,13 @@ public:
 
     // Polls for a window whose name is `title`; 0 when none appears within `seconds`.
     Window findWindow(const std::string& title, double seconds);
-    // The same, among the windows of process `owner` only (their _NET_WM_PID), so that tests
-    // running side by side on one display never catch each other's game window.
-    Window findWindowOf(pid_t owner, const std::string& title, double seconds);
     // The window's client area size in pixels.
     void windowSize(Window window, int& width, int& height);
     // Asks the window to close, as a window manager does, with a WM_DELETE_WINDOW message.
     void requestClose(Window window);
 
 private:
-    // Depth first; `owner` 0 accepts any process.
-    Window search(Window root, const std::string& title, pid_t owner);
-    pid_t ownerOf(Window window);
+    Window search(Window root, const std::string& title);
     Display* mDisplay = nullptr;
 };
 
