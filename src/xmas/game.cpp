@@ -1,28 +1,94 @@
 #include "xmas/game.h"
 
-#include <memory>
-
+#include "xmas/camerafollow.h"
 #include "xmas/frameloop.h"
 #include "xmas/globals.h"
+#include "zb/system/attreg.h"
 
 namespace xmas {
 
-void Game::startUp() { G->entitySystem = std::make_shared<zb::EntitySystem>(); }
+const zb::WorldPosition PLAYER_START{0x80000004, 0x48000001, 0.5f, 0.0f};
+const zb::WorldPosition CAMERA_START{0x80000004, 0x48000007, 0.5f, 0.0f};
+
+Game::Game(LiveInput input) : mInput(std::move(input)) {}
 
 void Game::frame() {
+    std::vector<sf::Event> events;
     sf::Event event;
-    while (G->window->pollEvent(event)) handleEvent(event);
-    updatePasses();
-    draw();
+    while (G->window->pollEvent(event)) events.push_back(event);
+    step(events);
     G->window->display();
 }
 
-void Game::handleEvent(const sf::Event& event) {
-    if (event.type == sf::Event::Closed) G->window->close();
+void Game::step(const std::vector<sf::Event>& events) {
+    bool controllerTakesPass0 = input(events);
+    double dt = timeMultiplier * FRAME_STEP;
+    updatePasses(dt, controllerTakesPass0);
+    advanceSkyClock(dt);
+    mState.background->update(dt);
+    zb::WorldPosition p = playerSnapshot();
+    applyRules(p);
+    followCamera(p, dt);
+    draw(p);
+    mState.sheetWatcher->frame();
 }
 
-void Game::updatePasses() { runUpdatePasses(mUpdateOrder, timeMultiplier * FRAME_STEP); }
+void Game::updatePasses(double dt, bool controllerTakesPass0) {
+    zb::ISystemBase* systems[] = {G->physicsSystem.get(), G->spriteSystem.get(), G->compositeSpriteSystem.get(),
+                                  G->renderSystem.get()};
+    for (zb::Pass pass : passes) {
+        bool controllerRuns = pass == zb::PASS_SNAPSHOT ? controllerTakesPass0 : !mState.showIntro;
+        if (controllerRuns) G->controller->update(pass, dt);
+        for (zb::ISystemBase* system : systems) system->update(pass, dt);
+    }
+}
 
-void Game::draw() { G->window->clear(sf::Color(10, 14, 40)); }
+void Game::advanceSkyClock(double dt) {
+    double time = mState.sky->getTimeOfDay() + dt * SKY_TIME_SCALE;
+    if (time > Sky::TIME_AT_MIDNIGHT) time -= Sky::TIME_AT_MIDNIGHT;
+    mState.sky->setTimeOfDay(time);
+}
+
+zb::WorldPosition Game::playerSnapshot() { return positionOf(*G->entitySystem->lookup(mState.playerEntity)); }
+
+void Game::applyRules(const zb::WorldPosition& p) {
+    bool facingRight = G->controller->lookup(0)->facing == 2;
+    bool caught = huntMoonbugs(*G->entitySystem, mState.moonbugs, p, mState.netSwinging, facingRight,
+                               G->moonbugsCaught);
+    if (!mState.xmasTreeLit) {
+        if (!caught || G->moonbugsCaught <= MOONBUGS_NEEDED - 1) return;
+        teleportHome();
+        mState.xmasTreeLit = true;
+    }
+    hopTree(*G->entitySystem->lookup(mState.treeOnEntity));
+}
+
+void Game::followCamera(const zb::WorldPosition& p, double dt) {
+    G->camera->setPosition(followPlayer(G->camera->getPosition(), p, dt));
+}
+
+void Game::teleportHome() {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    zb::Entity& player = *G->entitySystem->lookup(mState.playerEntity);
+    setPosition(player, PLAYER_START);
+    player.attrib<float>(a.vx) = 0.0f;
+    player.attrib<float>(a.vy) = 0.0f;
+    player.attrib<float>(a.gv) = 0.0f;
+    G->camera->setPosition(CAMERA_START);
+}
+
+zb::WorldPosition positionOf(zb::Entity& entity) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    return {entity.attrib<unsigned>(a.x), entity.attrib<unsigned>(a.y), entity.attrib<float>(a.dx),
+            entity.attrib<float>(a.dy)};
+}
+
+void setPosition(zb::Entity& entity, const zb::WorldPosition& p) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    entity.attrib<unsigned>(a.x) = p.x;
+    entity.attrib<unsigned>(a.y) = p.y;
+    entity.attrib<float>(a.dx) = p.dx;
+    entity.attrib<float>(a.dy) = p.dy;
+}
 
 }  // namespace xmas

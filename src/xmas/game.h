@@ -1,31 +1,76 @@
 #pragma once
+// The game between start-up and shutdown. Every frame step is a function a test can drive one
+// frame at a time with synthetic events and held keys.
 #include <vector>
 
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include "zb/system/systembase.h"
+#include "xmas/liveinput.h"
+#include "xmas/loopstate.h"
+#include "zb/world/worldposition.h"
 
 namespace xmas {
 
-// The game between start-up and shutdown; each frame step can be driven one at a time by tests.
+extern const zb::WorldPosition PLAYER_START;
+extern const zb::WorldPosition CAMERA_START;
+constexpr double SKY_TIME_SCALE = 400.0;  // simulated seconds of sky time per second
+constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a block
+
 class Game {
 public:
-    // Builds everything the game is made of into G (the window is already open).
+    explicit Game(LiveInput input = LiveInput());
+
+    // Builds the whole game into G; the window is already open.
     void startUp();
-    // One whole frame: input, update passes, drawing, display.
+    // One whole frame from the window's pending events, then display.
     void frame();
+    // One frame from the given events, without display.
+    void step(const std::vector<sf::Event>& events);
 
-    void handleEvent(const sf::Event& event);
-    void updatePasses();
-    void draw();
-
-    // Scales the simulated step; starts at 1.
+    LoopState& state() { return mState; }
+    const LiveInput& liveInput() const { return mInput; }
+    // Scales the simulated step; never below 0.
     double timeMultiplier = 1.0;
 
 private:
-    // The systems updated each pass, in their fixed order.
-    std::vector<zb::ISystemBase*> mUpdateOrder;
+    // Frame steps, in order.
+    bool input(const std::vector<sf::Event>& events);
+    void updatePasses(double dt, bool controllerTakesPass0);
+    void advanceSkyClock(double dt);
+    zb::WorldPosition playerSnapshot();
+    void applyRules(const zb::WorldPosition& p);
+    void followCamera(const zb::WorldPosition& p, double dt);
+    void draw(const zb::WorldPosition& p);
+
+    // Start-up pieces.
+    void createPlayer();
+    void createScenery();
+    unsigned createSceneEntity(unsigned x, unsigned y, const char* spriteName, unsigned& spriteComponent);
+
+    // Input pieces.
+    bool introInput(const std::vector<sf::Event>& events);
+    void gameplayInput(const std::vector<sf::Event>& events);
+    void swingNet();
+    void paintBlocks();
+    void onKey(sf::Keyboard::Key key);
+    void zoom();
+    void changeTimeMultiplier(double delta);
+    zb::Block* blockUnderMouse();
+    void teleportHome();
+
+    // Drawing pieces.
+    sf::Vector2f placed(const zb::WorldPosition& q) const;
+    void drawHouseWall();
+    void drawSprite(unsigned component, const zb::WorldPosition& q, float raise, bool pivots);
+    void drawMoonbugs();
+    void drawOverlay();
+
+    LiveInput mInput;
+    LoopState mState;
 };
+
+// The entity's x, y, dx, dy as a position.
+zb::WorldPosition positionOf(zb::Entity& entity);
+void setPosition(zb::Entity& entity, const zb::WorldPosition& p);
 
 }  // namespace xmas

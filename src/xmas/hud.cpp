@@ -1,5 +1,7 @@
 #include "xmas/hud.h"
 
+#include "xmas/christmasrules.h"
+
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
@@ -23,6 +25,15 @@ sf::Text makeText(const std::string& string, const sf::Font& font, sf::Color col
     return text;
 }
 
+// Glyphs start a little right of and below a text's position; moving the origin there makes the
+// position the corner of what is drawn, so a box or an edge lines up with the letters themselves.
+sf::Text makePlacedText(const std::string& string, const sf::Font& font, sf::Color colour) {
+    sf::Text text = makeText(string, font, colour);
+    sf::FloatRect bounds = text.getLocalBounds();
+    text.setOrigin(bounds.left, bounds.top);
+    return text;
+}
+
 }  // namespace
 
 std::string helpText(int moonbugsCaught) {
@@ -38,7 +49,7 @@ std::string closingMessage() {
 }
 
 void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
-    sf::Text text = makeText(STORY_TEXT, font, sf::Color::Green);
+    sf::Text text = makePlacedText(STORY_TEXT, font, sf::Color::Green);
     sf::FloatRect bounds = text.getLocalBounds();
     sf::Vector2f size(target.getSize());
     sf::Vector2f position((size.x - bounds.width) * 0.5f, (size.y - bounds.height) * 0.5f);
@@ -60,7 +71,7 @@ void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught
 }
 
 void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font) {
-    sf::Text text = makeText(closingMessage(), font, sf::Color::Green);
+    sf::Text text = makePlacedText(closingMessage(), font, sf::Color::Green);
     sf::FloatRect bounds = text.getLocalBounds();
     sf::Vector2f size(target.getSize());
     text.setPosition((size.x - bounds.width) * 0.5f, size.y - bounds.height - 4);

@@ -8,7 +8,6 @@
 
 namespace xmas {
 
-constexpr int MOONBUGS_NEEDED = 10;
 constexpr unsigned HUD_CHARACTER_SIZE = 16;
 extern const char* const STORY_TEXT;
 extern const char* const MAKER_ADDRESS;

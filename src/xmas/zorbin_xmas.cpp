@@ -14,12 +14,12 @@ int main() {
     xmas::G->window = std::make_shared<sf::RenderWindow>();
     xmas::createGameWindow(*xmas::G->window);
 
-    {
-        xmas::Game game;
-        game.startUp();
-        while (xmas::G->window->isOpen()) game.frame();
-    }
+    auto game = std::make_unique<xmas::Game>();
+    game->startUp();
+    while (xmas::G->window->isOpen()) game->frame();
+
     delete xmas::G;
     xmas::G = nullptr;
+    game.reset();
     return 0;
 }

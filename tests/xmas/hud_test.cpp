@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 TEST(Hud, HelpTextCountsCatchesAgainstTheTenNeeded) {
@@ -26,6 +30,72 @@ TEST(Hud, ClosingMessageEndsWithTheMakersAddressInBrackets) {
               0u);
     EXPECT_EQ(message.back(), ']');
     EXPECT_NE(message.find(xmas::MAKER_ADDRESS), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The smallest rectangle holding every pixel that differs from the background.
+sf::IntRect drawnArea(const sf::Image& image, sf::Color background) {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+            if (image.getPixel(x, y) != background) {
+                left = std::min(left, int(x));
+                right = std::max(right, int(x));
+                top = std::min(top, int(y));
+                bottom = std::max(bottom, int(y));
+            }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+class HudDrawing : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(font.loadFromFile("data/BAVARG_.TTF")); }
+    sf::Font font;
+};
+
+TEST_F(HudDrawing, StoryAndClosingTextsFollowTheTargetSize) {
+    for (sf::Vector2u size : {sf::Vector2u(800, 600), sf::Vector2u(1000, 700)}) {
+        SCOPED_TRACE(size.x);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(size.x, size.y));
+
+        target.clear(sf::Color::Blue);
+        xmas::drawStoryScreen(target, font);
+        target.display();
+        sf::IntRect story = drawnArea(target.getTexture().copyToImage(), sf::Color::Blue);
+        // The box is the text's own bounds, so the letters sit on it, none outside.
+        EXPECT_NEAR(story.left + story.width / 2.0, size.x / 2.0, 1.5);
+        EXPECT_NEAR(story.top + story.height / 2.0, size.y / 2.0, 1.5);
+
+        target.clear(sf::Color::Blue);
+        xmas::drawClosingMessage(target, font);
+        target.display();
+        sf::IntRect closing = drawnArea(target.getTexture().copyToImage(), sf::Color::Blue);
+        EXPECT_NEAR(closing.left + closing.width / 2.0, size.x / 2.0, 2.0);
+        EXPECT_NEAR(closing.top + closing.height, int(size.y) - 4, 1);
+    }
+}
+
+TEST_F(HudDrawing, StoryBoxIsTranslucentBlackBehindGreenText) {
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(800, 600));
+    target.clear(sf::Color::White);
+    xmas::drawStoryScreen(target, font);
+    target.display();
+    sf::Image image = target.getTexture().copyToImage();
+    sf::IntRect box = drawnArea(image, sf::Color::White);
+    bool green = false, dimmed = false;
+    for (int y = box.top; y < box.top + box.height; ++y)
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            sf::Color c = image.getPixel(x, y);
+            green = green || (c.g > 200 && c.r < 60 && c.b < 60);
+            dimmed = dimmed || (c.r == c.g && c.g == c.b && c.r > 40 && c.r < 70);
+        }
+    EXPECT_TRUE(green);
+    EXPECT_TRUE(dimmed);  // white under alpha 200 black is about 55
 }
 
 }  // namespace

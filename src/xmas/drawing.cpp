@@ -1,0 +1,92 @@
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include "xmas/game.h"
+#include "xmas/globals.h"
+#include "xmas/hud.h"
+#include "zb/world/camera.h"
+
+namespace xmas {
+
+namespace {
+
+const sf::Color HOUSE_WALL_COLOUR(48, 35, 45, 255);
+const zb::WorldPosition HOUSE_WALL_CORNER{0x80000001, 0x48000000, 0.0f, 0.0f};
+const sf::Vector2f HOUSE_WALL_SIZE(13.0f, -7.0f);  // columns right, rows up (window y grows down)
+const float MOONBUG_MARKER_SIDE = 0.3f;
+
+sf::RectangleShape flatRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color fill) {
+    sf::RectangleShape shape(size);
+    shape.setPosition(position);
+    shape.setFillColor(fill);
+    shape.setOutlineThickness(0);
+    shape.setOutlineColor(sf::Color::Black);
+    return shape;
+}
+
+}  // namespace
+
+// World rows grow upward and window rows downward: points are mirrored about the camera.
+sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
+    sf::Vector2f r = zb::worldToChunkRelativeCoords(*G->camera, q);
+    sf::Vector2f c = zb::worldToChunkRelativeCoords(*G->camera, G->camera->getPosition());
+    return {r.x, 2 * c.y - r.y};
+}
+
+void Game::draw(const zb::WorldPosition& p) {
+    sf::RenderWindow& window = *G->window;
+    window.setView(window.getDefaultView());
+    mState.sky->render(&window, G->camera.get());
+    mState.background->render(&window, G->camera.get());
+
+    G->camera->updateView(&window, &mState.view);
+    window.setView(mState.view);
+    drawHouseWall();
+    zb::Entity& door = *G->entitySystem->lookup(mState.doorEntity);
+    drawSprite(mState.doorSprite, positionOf(door), SPRITE_SCALE, false);
+    G->renderSystem->render(G->camera.get(), &mState.view);
+    if (mState.playerCompositeComponent != zb::InvalidID) {
+        sf::Vector2f at = placed(p);
+        G->compositeSpriteSystem->renderSprite(SPRITE_SCALE, SPRITE_SCALE, at.x, at.y,
+                                               mState.playerCompositeComponent, mState.showPivots);
+    }
+    drawMoonbugs();
+    unsigned tree = mState.xmasTreeLit ? mState.treeOnEntity : mState.treeOffEntity;
+    unsigned treeSprite = mState.xmasTreeLit ? mState.treeOnSprite : mState.treeOffSprite;
+    drawSprite(treeSprite, positionOf(*G->entitySystem->lookup(tree)), 0.0f, false);
+
+    window.setView(window.getDefaultView());
+    drawOverlay();
+}
+
+void Game::drawHouseWall() {
+    G->window->draw(flatRectangle(placed(HOUSE_WALL_CORNER), HOUSE_WALL_SIZE, HOUSE_WALL_COLOUR));
+}
+
+// raise: how far above its placed point the sprite is drawn, in blocks.
+void Game::drawSprite(unsigned component, const zb::WorldPosition& q, float raise, bool pivots) {
+    sf::Vector2f at = placed(q);
+    G->spriteSystem->renderSprite(SPRITE_SCALE, SPRITE_SCALE, at.x, at.y - raise, component, pivots);
+}
+
+void Game::drawMoonbugs() {
+    for (const Moonbug& bug : mState.moonbugs) {
+        zb::WorldPosition q = positionOf(*G->entitySystem->lookup(bug.entity));
+        drawSprite(bug.spriteComponent, q, 0.0f, mState.showPivots);
+        if (!mState.showPivots) continue;
+        float half = MOONBUG_MARKER_SIDE / 2;
+        G->window->draw(flatRectangle(placed(q) - sf::Vector2f(half, half),
+                                      sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
+                                      sf::Color(255, 255, 255, 100)));
+    }
+}
+
+void Game::drawOverlay() {
+    if (mState.showIntro) {
+        drawStoryScreen(*G->window, mState.font);
+        return;
+    }
+    drawHelp(*G->window, mState.font, G->moonbugsCaught);
+    if (mState.xmasTreeLit) drawClosingMessage(*G->window, mState.font);
+}
+
+}  // namespace xmas

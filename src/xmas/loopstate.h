@@ -1,0 +1,36 @@
+#pragma once
+// What the main loop keeps from frame to frame.
+#include <memory>
+#include <vector>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include "xmas/christmasrules.h"
+#include "xmas/sky.h"
+#include "zb/renderer/sheetwatcher.h"
+#include "zb/world/block.h"
+
+namespace xmas {
+
+struct LoopState {
+    bool showIntro = true;       // the story screen shows and gameplay input is off
+    bool xmasTreeLit = false;
+    bool netSwinging = false;    // the left button is holding a net swing
+    bool showPivots = false;
+    bool paintingBlocks = false; // a right-button drag is painting
+    zb::Block paintBlock = zb::BL_DIRT;
+    int zoomLevel = 3;           // never below 1
+    unsigned playerEntity = 0;
+    unsigned playerCompositeComponent = 0;
+    std::vector<Moonbug> moonbugs;
+    unsigned treeOffEntity = 0, treeOnEntity = 0, doorEntity = 0;
+    unsigned treeOffSprite = 0, treeOnSprite = 0, doorSprite = 0;
+    std::unique_ptr<Sky> sky;
+    std::unique_ptr<Background> background;
+    sf::View view;  // the world view, refreshed by the camera every frame
+    sf::Font font;
+    std::unique_ptr<zb::SheetWatcher> sheetWatcher;  // reloads sprite sheets edited while the game runs
+};
+
+}  // namespace xmas

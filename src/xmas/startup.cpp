@@ -1,0 +1,118 @@
+#include <SFML/Graphics/Shader.hpp>
+
+#include "xmas/game.h"
+#include "xmas/globals.h"
+#include "zb/system/attreg.h"
+#include "zb/system/coresystems.h"
+#include "zb/system/coretemplates.h"
+#include "zb/system/entreg.h"
+#include "zb/system/instantiate.h"
+#include "zb/system/systemregistry.h"
+
+namespace xmas {
+
+namespace {
+
+void createManagersWorldAndSystems() {
+    G->textureManager = std::make_shared<zb::ResourceManager<sf::Texture>>();
+    G->luaSpecManager = std::make_shared<zb::ResourceManager<zb::LuaSpec>>("./?.lua");
+    G->spriteManager = std::make_shared<zb::SpriteManager>(G->luaSpecManager.get(), G->textureManager.get());
+    G->world = std::make_shared<XmasWorld>();
+    G->camera = std::make_shared<zb::Camera>(CAMERA_START);
+    G->entitySystem = std::make_shared<zb::EntitySystem>();
+    sf::RenderWindow* window = G->window.get();
+    G->spriteSystem = std::make_shared<zb::SpriteSystem>(window, G->entitySystem.get(), G->spriteManager.get(),
+                                                         G->textureManager.get());
+    G->physicsSystem = std::make_shared<zb::PhysicsSystem>(G->entitySystem.get(), G->world.get());
+    G->compositeSpriteSystem = std::make_shared<zb::CompositeSpriteSystem>(
+        window, G->entitySystem.get(), G->spriteManager.get(), G->textureManager.get());
+    G->renderSystem =
+        std::make_shared<zb::RenderSystem>(window, G->world.get(), G->entitySystem.get(), G->spriteSystem.get());
+}
+
+void registerEverything() {
+    zb::createRegistries();
+    zb::registerStartUpSystems(G->renderSystem.get(), G->physicsSystem.get(), G->spriteSystem.get(),
+                               G->compositeSpriteSystem.get());
+    zb::registerCoreAttributesV1();
+    zb::registerCoreEntitiesV1();
+    loadAllResources();
+}
+
+// At rest at the given block, offsets and speeds zero, drawn at the origin of its screen space.
+void placeAtRest(zb::Entity& entity) {
+    const zb::AttReg& a = *zb::AttReg::sAttReg;
+    entity.attrib<float>(a.dx) = 0.0f;
+    entity.attrib<float>(a.dy) = 0.0f;
+    entity.attrib<float>(a.vx) = 0.0f;
+    entity.attrib<float>(a.vy) = 0.0f;
+    entity.attrib<float>(a.gv) = 0.0f;
+    entity.attrib<int>(a.screen_x) = 0;
+    entity.attrib<int>(a.screen_y) = 0;
+}
+
+}  // namespace
+
+void Game::startUp() {
+    createManagersWorldAndSystems();
+    registerEverything();
+    createPlayer();
+    createScenery();
+    G->camera->setZoom(static_cast<float>(mState.zoomLevel));
+    bool shaders = sf::Shader::isAvailable();
+    mState.sky = std::make_unique<Sky>(shaders);
+    mState.background = std::make_unique<Background>(shaders, mState.sky.get());
+    mState.font.loadFromFile("data/BAVARG_.TTF");
+    mState.sheetWatcher = std::make_unique<zb::SheetWatcher>(*G->textureManager);
+}
+
+void Game::createPlayer() {
+    unsigned templateId = G->spriteManager->getCompositeSpriteId("zorbin_santa_template");
+    zb::CompositeSprite* cs = G->spriteManager->getCompositeSprite(templateId);
+    CHECK(cs != NULL);
+    const zb::EntReg& t = *zb::EntReg::sEntReg;
+    mState.playerEntity = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_composite_screen_sprite);
+    zb::Entity& player = *G->entitySystem->lookup(mState.playerEntity);
+    mState.playerCompositeComponent = zb::componentOf(player, G->compositeSpriteSystem.get());
+    placeAtRest(player);
+    setPosition(player, PLAYER_START);
+    player.attrib<unsigned>(zb::AttReg::sAttReg->composite_sprite_id) = templateId;
+
+    G->controller = std::make_shared<ZorbinController>(G->entitySystem.get(), G->spriteManager.get(),
+                                                       G->compositeSpriteSystem.get(), mState.playerEntity,
+                                                       mState.playerCompositeComponent);
+    G->controller->setKeySource(mInput.keyDown);
+    player.systems.emplace_back(G->controller.get(), zb::InvalidID);
+}
+
+unsigned Game::createSceneEntity(unsigned x, unsigned y, const char* spriteName, unsigned& spriteComponent) {
+    const zb::EntReg& t = *zb::EntReg::sEntReg;
+    unsigned id = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_screen_sprite);
+    zb::Entity& entity = *G->entitySystem->lookup(id);
+    spriteComponent = zb::componentOf(entity, G->spriteSystem.get());
+    placeAtRest(entity);
+    entity.attrib<unsigned>(zb::AttReg::sAttReg->x) = x;
+    entity.attrib<unsigned>(zb::AttReg::sAttReg->y) = y;
+    entity.attrib<unsigned>(zb::AttReg::sAttReg->sprite_id) = G->spriteManager->getSpriteId(spriteName);
+    return id;
+}
+
+void Game::createScenery() {
+    unsigned moonbugSpriteId = G->spriteManager->getSpriteId("moonbug_flying");
+    zb::Sprite* moonbugSprite = G->spriteManager->getSprite(moonbugSpriteId);
+    CHECK(moonbugSprite != NULL);
+    const zb::EntReg& t = *zb::EntReg::sEntReg;
+    for (int i = 0; i < MOONBUG_COUNT; ++i) {
+        unsigned id = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_screen_sprite);
+        zb::Entity& bug = *G->entitySystem->lookup(id);
+        mState.moonbugs.push_back({id, zb::componentOf(bug, G->spriteSystem.get())});
+        placeMoonbug(bug);
+        placeAtRest(bug);
+        bug.attrib<unsigned>(zb::AttReg::sAttReg->sprite_id) = moonbugSpriteId;
+    }
+    mState.treeOffEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_off", mState.treeOffSprite);
+    mState.treeOnEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_on", mState.treeOnSprite);
+    mState.doorEntity = createSceneEntity(0x8000000D, 0x48000001, "door", mState.doorSprite);
+}
+
+}  // namespace xmas

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "xmas/camerafollow.h"
+#include "xmas/gamefixture.h"
+#include "zb/world/camera.h"
+
+namespace {
+
+using zbtest::GameFixture;
+using Game = GameFixture;
+
+TEST_F(Game, StartsOnTheStoryScreenWithTheSceneBuilt) {
+    EXPECT_TRUE(state().showIntro);
+    EXPECT_EQ(state().moonbugs.size(), 30u);
+    EXPECT_EQ(xmas::positionOf(player()).x, 0x80000004u);
+    EXPECT_EQ(xmas::positionOf(player()).y, 0x48000001u);
+    EXPECT_EQ(xmas::G->camera->getZoom(), 3.0f);
+    // The player belongs to physics, the composite sprite system and the controller, in that order.
+    ASSERT_EQ(player().systems.size(), 3u);
+    EXPECT_EQ(player().systems[0].first, xmas::G->physicsSystem.get());
+    EXPECT_EQ(player().systems[1].first, xmas::G->compositeSpriteSystem.get());
+    EXPECT_EQ(player().systems[2].first, xmas::G->controller.get());
+    EXPECT_EQ(player().systems[2].second, zb::InvalidID);
+}
+
+TEST_F(Game, KeysDoNothingButDismissWhileTheStoryShows) {
+    heldKeys.insert(sf::Keyboard::D);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_TRUE(state().showIntro);
+    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, 0);
+    step({keyPress(sf::Keyboard::Z)});
+    EXPECT_FALSE(state().showIntro);
+    EXPECT_EQ(state().zoomLevel, 3);  // the dismissing press does nothing else
+}
+
+TEST_F(Game, AnyKeyOrButtonDismissesAndEquipsTheNetInThatFrame) {
+    struct Case {
+        const char* what;
+        sf::Event event;
+    } cases[] = {
+        {"key", keyPress(sf::Keyboard::Space)},
+        {"button press", button(sf::Event::MouseButtonPressed, sf::Mouse::Left)},
+        {"button release", button(sf::Event::MouseButtonReleased, sf::Mouse::Right)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        heldKeys = {sf::Keyboard::D};
+        step({c.event});
+        EXPECT_FALSE(state().showIntro);
+        auto* record = xmas::G->compositeSpriteSystem->lookup(state().playerCompositeComponent);
+        EXPECT_TRUE(record->driver.subDrivers[5].newPart);
+        // The controller ran in this same frame: the player, still falling, turned to the held D.
+        EXPECT_EQ(xmas::G->controller->lookup(0)->facing, 2);
+        EXPECT_GT(player().attrib<float>(att().vx), 0.0f);
+    }
+}
+
+TEST_F(Game, ClosingDuringTheStoryEndsTheLoop) {
+    step({closed()});
+    EXPECT_FALSE(xmas::G->window->isOpen());
+}
+
+TEST_F(Game, CameraFollowTakesExactUnsignedDifferences) {
+    struct Case {
+        unsigned a, b;
+        double difference;
+    } cases[] = {{0xFFFFFFFF, 0, 4294967295.0}, {0, 0xFFFFFFFF, -4294967295.0}, {5, 7, -2.0}, {7, 5, 2.0}, {3, 3, 0.0}};
+    for (const Case& c : cases) EXPECT_EQ(xmas::unsignedDifference(c.a, c.b), c.difference);
+
+    zb::WorldPosition camera{7, 106, 0.25f, 0.0f};
+    zb::WorldPosition p{5, 100, 0.75f, 0.0f};
+    zb::WorldPosition moved = xmas::followPlayer(camera, p, 1.0 / 60.0);
+    // ex = -2 + 0.5 = -1.5: dx = 0.25 - 1.5 * 20 / 60 = -0.25, one block left at 0.75.
+    EXPECT_EQ(moved.x, 6u);
+    EXPECT_FLOAT_EQ(moved.dx, 0.75f);
+    EXPECT_EQ(moved.y, 106u);
+    EXPECT_FLOAT_EQ(moved.dy, 0.0f);
+}
+
+TEST_F(Game, ZoomStepsByOneAndNeverBelowOne) {
+    startPlaying();
+    step({keyPress(sf::Keyboard::Z)});
+    EXPECT_EQ(state().zoomLevel, 4);
+    EXPECT_EQ(xmas::G->camera->getZoom(), 4.0f);
+    heldKeys.insert(sf::Keyboard::LShift);
+    for (int i = 0; i < 5; ++i) step({keyPress(sf::Keyboard::Z)});
+    EXPECT_EQ(state().zoomLevel, 1);
+    EXPECT_NE(logText.str().find("): Zoom: 4\n"), std::string::npos);
+    EXPECT_NE(logText.str().find("): Zoom: 1\nDEBUG - input.cpp("), std::string::npos);
+}
+
+TEST_F(Game, TimeMultiplierStepsAndStopsAtZero) {
+    startPlaying();
+    step({keyPress(sf::Keyboard::Add)});
+    EXPECT_DOUBLE_EQ(game->timeMultiplier, 1.1);
+    EXPECT_NE(logText.str().find("): Time Multiplier: 1.1\n"), std::string::npos);
+    for (int i = 0; i < 11; ++i) step({keyPress(sf::Keyboard::Subtract)});
+    EXPECT_NEAR(game->timeMultiplier, 0.0, 1e-12);
+    step({keyPress(sf::Keyboard::Subtract)});
+    EXPECT_EQ(game->timeMultiplier, 0.0);
+    EXPECT_NE(logText.str().find("): Time Multiplier: 0\n"), std::string::npos);
+    // Keys of the main keyboard are not the numpad's.
+    step({keyPress(sf::Keyboard::Equal), keyPress(sf::Keyboard::Hyphen)});
+    EXPECT_EQ(game->timeMultiplier, 0.0);
+}
+
+TEST_F(Game, PivotToggleLogsOneOrZero) {
+    startPlaying();
+    step({keyPress(sf::Keyboard::P)});
+    EXPECT_TRUE(state().showPivots);
+    step({keyPress(sf::Keyboard::P)});
+    EXPECT_FALSE(state().showPivots);
+    std::string log = logText.str();
+    EXPECT_LT(log.find("Show Pivots And Anchors: 1\n"), log.find("Show Pivots And Anchors: 0\n"));
+}
+
+TEST_F(Game, TeleportPutsThePlayerAndCameraBackAtTheStart) {
+    startPlaying();
+    xmas::setPosition(player(), {0x80000100, 0x48000020, 0.3f, 0.6f});
+    player().attrib<float>(att().vx) = 7.0f;
+    step({keyPress(sf::Keyboard::T)});
+    // One frame of physics has run since the teleport; the column stays the start column.
+    EXPECT_EQ(xmas::positionOf(player()).x, 0x80000004u);
+    EXPECT_EQ(player().attrib<float>(att().vx), 0.0f);
+}
+
+class Painting : public GameFixture {
+protected:
+    // The block under the pointer, as the game sees it with the view of the last frame.
+    zb::Block& pointed() {
+        int flipped = static_cast<int>(xmas::G->window->getSize().y) - mouse.y;
+        zb::WorldPosition at = zb::windowToWorldCoords(*xmas::G->window, state().view, *xmas::G->camera, mouse.x, flipped);
+        return *xmas::G->world->getBlock(at.x, at.y);
+    }
+    void pressRight() {
+        heldButtons.insert(sf::Mouse::Right);
+        step({button(sf::Event::MouseButtonPressed, sf::Mouse::Right)});
+    }
+};
+
+TEST_F(Painting, PressOnAirPaintsDirtWhileHeld) {
+    startPlaying();
+    mouse = {400, 100};  // the sky above the house
+    ASSERT_EQ(pointed(), zb::BL_AIR);
+    pressRight();
+    EXPECT_EQ(pointed(), zb::BL_AIR);  // the press itself writes nothing
+    step();
+    EXPECT_EQ(pointed(), zb::BL_DIRT);
+    mouse = {430, 100};
+    step();
+    EXPECT_EQ(pointed(), zb::BL_DIRT);
+    heldButtons.clear();
+    step();
+    EXPECT_FALSE(state().paintingBlocks);
+}
+
+TEST_F(Painting, PressOnAnythingElsePaintsAir) {
+    startPlaying();
+    mouse = {400, 100};
+    zb::Block slope{1, 3};
+    pointed() = slope;
+    pressRight();
+    step();
+    EXPECT_EQ(pointed(), zb::BL_AIR);
+    heldButtons.clear();
+    step();
+    pointed() = zb::Block{0, 5};  // air type, other subtype: not air
+    pressRight();
+    step();
+    EXPECT_EQ(pointed(), zb::BL_AIR);
+}
+
+TEST_F(Painting, PressAndReleaseBetweenFramesPaintsOneBlock) {
+    startPlaying();
+    mouse = {400, 100};
+    step({button(sf::Event::MouseButtonPressed, sf::Mouse::Right)});
+    EXPECT_TRUE(state().paintingBlocks);
+    step();
+    EXPECT_EQ(pointed(), zb::BL_DIRT);
+    EXPECT_FALSE(state().paintingBlocks);
+    mouse = {430, 100};
+    step();
+    EXPECT_EQ(pointed(), zb::BL_AIR);
+}
+
+}  // namespace
