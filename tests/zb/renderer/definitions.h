@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "support/glcontext.h"
 #include "support/scriptroot.h"
 #include "zb/renderer/spritemanager.h"
 
 namespace zbtest {
 
 struct Definitions {
+    std::unique_ptr<GlContext> gl = std::make_unique<GlContext>();
     std::unique_ptr<zb::TextureManager> textures;
     std::unique_ptr<zb::LuaSpecManager> specs;
     std::unique_ptr<zb::SpriteManager> sprites;

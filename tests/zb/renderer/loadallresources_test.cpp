@@ -4,6 +4,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "support/glcontext.h"
 #include "support/temproot.h"
 
 namespace {
@@ -29,6 +30,7 @@ TEST_F(InGameFolder, LoadsCoreMainThenTheXmasRootAndBuildsItsDefinitions) {
         sprite_map{name="body", modes={facr="stand"}}
         sprite_template{name="guy", type=1,
                         components={legs="body", larm="body", tors="body", head="body", rarm="body"}})");
+    zbtest::GlContext gl;
     zb::TextureManager textures;
     zb::LuaSpecManager specs("./?.lua");
     zb::SpriteManager sprites(&specs, &textures);

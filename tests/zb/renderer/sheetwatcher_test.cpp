@@ -6,6 +6,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "support/glcontext.h"
 #include "support/logcapture.h"
 #include "support/temproot.h"
 
@@ -47,6 +48,7 @@ protected:
     sf::Color pixel(unsigned id) { return textures.get(id)->copyToImage().getPixel(0, 0); }
 
     TempRoot root;
+    zbtest::GlContext gl;
     zb::TextureManager textures;
     Recorder recorder;
     int edits = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/glcontext.h"
 #include "support/logcapture.h"
 #include "support/temproot.h"
 #include "support/testlog.h"
@@ -14,7 +15,7 @@ using zbtest::TempRoot;
 const sf::Color MAGENTA(255, 0, 255, 255);
 
 // Exposes the slots so a test can leave one empty.
-struct Textures : zb::TextureManager {
+struct Textures : zbtest::GlContext, zb::TextureManager {
     explicit Textures(const TempRoot& root) { setRootPath(root.dir()); }
     void addEmptySlot() { mResources.push_back(nullptr); }
 };
