@@ -1,6 +1,8 @@
 // The game as players get it: installed into a temporary prefix, started by its launcher from
 // anywhere, listed by its desktop entry with its icons, and packed into a .deb that apt installs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +214,11 @@ TEST_F(InstalledGame, LauncherWithoutItsGameFolderSaysWhereItLooked) {
 TEST(DebianPackage, InstallsWithAptAndRuns) {
     if (geteuid() != 0)
         GTEST_SKIP() << "installing the .deb with apt-get needs root; run the tests as root to cover it";
+    // One package test at a time on the machine: builds tested side by side would install and
+    // remove each other's package. The lock goes with the process.
+    int lock = open("/tmp/zorbin-xmas-package-test.lock", O_CREAT | O_RDWR, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
     zbtest::TempRoot root;
     // apt reads a local package as its unprivileged _apt user.
     fs::permissions(root.dir(),
