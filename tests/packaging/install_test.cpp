@@ -29,8 +29,8 @@ namespace {
 const std::string GAME_FOLDER = std::string(ZB_INSTALL_DATADIR) + "/zorbin-xmas";
 const std::string LAUNCHER = std::string(ZB_INSTALL_BINDIR) + "/zorbin-xmas";
 const unsigned ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
-// A start-up line of the game's log, written as it opens its window.
-const char* const STARTED_LINE = "): Initialising window (800,600)\n";
+// Written once the game has found its Lua module in its working directory and starts loading.
+const char* const STARTED_LINE = "): Loading resource scripts\n";
 
 struct Shell {
     int status;
