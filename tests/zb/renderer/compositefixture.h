@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include "support/spritekit.h"
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/system/attreg.h"
@@ -57,7 +59,8 @@ public:
 
     zbtest::SpriteKit kit;
     zb::EntitySystem entities;
-    zb::CompositeSpriteSystem system{nullptr, &entities, &kit.sprites, &kit.textures};
+    sf::RenderTexture target;  // the system's window; drawing tests create it
+    zb::CompositeSpriteSystem system{&target, &entities, &kit.sprites, &kit.textures};
 };
 
 }  // namespace zbtest
