@@ -4,12 +4,11 @@
 // with the sheets already loaded, and the four sheets alone, split the difference.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Context.hpp>
 #include <boost/filesystem.hpp>
+#include <fstream>
+#include <sstream>
 
 #include "zb/logging/log.h"
 #include "zb/renderer/spritemanager.h"
@@ -31,7 +30,8 @@ public:
         std::ofstream(mDir.string() + "/core/main.lua") << "";
         sf::Image sheet;
         sheet.create(256, 256, sf::Color::White);
-        for (int s = 0; s < 4; ++s) sheet.saveToFile((res() / ("sheet" + std::to_string(s) + ".png")).string());
+        for (int s = 0; s < 4; ++s)
+            sheet.saveToFile((res() / ("sheet" + std::to_string(s) + ".png")).string());
         std::ofstream((res() / "main.lua").string()) << mainScript();
     }
     ~BenchRoot() { fs::remove_all(mDir); }
@@ -46,20 +46,23 @@ private:
             std::string name = "\"s" + std::to_string(i) + "\"";
             std::string sheet = "\"sheet" + std::to_string(i % 4) + ".png\"";
             switch (i % 4) {
-            case 0:
-                s << "sprite{name=" << name << ", sprite_sheet=" << sheet << ", width=16, height=16, pivots=3, "
-                  << "frame={x=16, y=32, p0x=1, p0y=2, p1x=3, p1y=4, p2x=5, p2y=6}}\n";
-                break;
-            case 1:
-                s << "sprite{name=" << name << ", sprite_sheet=" << sheet << ", width=16, height=16, animated=true, "
-                  << "duration=0.1, loop=true, pivots=1, framestrip={num=8, y=64, p0x=8, p0y=2}}\n";
-                break;
-            case 2:
-                s << "sprite{name=" << name << ", sprite_sheet=" << sheet << ", width=16, height=16, animated=true, "
-                  << "duration=0.1, frames={{x=0, y=0}, {dx=16}, {dx=32}, {dx=48}}}\n";
-                break;
-            default:
-                s << "sprite{name=" << name << ", copy_sprite=\"s" << i - 3 << "\", transform=1}\n";
+                case 0:
+                    s << "sprite{name=" << name << ", sprite_sheet=" << sheet
+                      << ", width=16, height=16, pivots=3, "
+                      << "frame={x=16, y=32, p0x=1, p0y=2, p1x=3, p1y=4, p2x=5, p2y=6}}\n";
+                    break;
+                case 1:
+                    s << "sprite{name=" << name << ", sprite_sheet=" << sheet
+                      << ", width=16, height=16, animated=true, "
+                      << "duration=0.1, loop=true, pivots=1, framestrip={num=8, y=64, p0x=8, p0y=2}}\n";
+                    break;
+                case 2:
+                    s << "sprite{name=" << name << ", sprite_sheet=" << sheet
+                      << ", width=16, height=16, animated=true, "
+                      << "duration=0.1, frames={{x=0, y=0}, {dx=16}, {dx=32}, {dx=48}}}\n";
+                    break;
+                default:
+                    s << "sprite{name=" << name << ", copy_sprite=\"s" << i - 3 << "\", transform=1}\n";
             }
         }
         return s.str();

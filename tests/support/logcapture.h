@@ -1,10 +1,10 @@
 #pragma once
 // Log lines of a test: while one of these lives, the engine's logger writes into it.
+#include <gmock/gmock.h>
+
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include <gmock/gmock.h>
 
 #include "zb/logging/log.h"
 

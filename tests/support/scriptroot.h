@@ -14,7 +14,9 @@ public:
     ScriptRoot() { write("core/main.lua", ""); }
 
     // Writes res/relative.
-    void script(const std::string& relative, const std::string& text) const { write("res/" + relative, text); }
+    void script(const std::string& relative, const std::string& text) const {
+        write("res/" + relative, text);
+    }
     boost::filesystem::path res() const { return dir() / "res"; }
 
     // A manager rooted at res/ that finds core.main here first; not yet booted.

@@ -1,17 +1,17 @@
 #pragma once
 // A fresh folder per test case for the scripts and pictures it writes; removed afterwards.
-#include <fstream>
-#include <string>
-
 #include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
+#include <fstream>
+#include <string>
 
 namespace zbtest {
 
 class TempRoot {
 public:
     TempRoot()
-        : mDir(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("zb-%%%%-%%%%-%%%%")) {
+        : mDir(boost::filesystem::temp_directory_path() /
+               boost::filesystem::unique_path("zb-%%%%-%%%%-%%%%")) {
         boost::filesystem::create_directories(mDir);
     }
     ~TempRoot() {

@@ -26,22 +26,29 @@ namespace {
 
 // In fill order: with several faulty parts, the first in this order is reported.
 const PartShape HUMANOID_PARTS[HP_COUNT] = {
-    {"itmr", HP_ITMR, false, 0, 0, {}},
-    {"rarm", HP_RARM, true, 0, 1, {HP_ITMR}},
-    {"head", HP_HEAD, true, 2, 0, {}},
-    {"itml", HP_ITML, false, 0, 0, {}},
-    {"larm", HP_LARM, true, 1, 1, {HP_ITML}},
-    {"tors", HP_TORS, true, 0, 3, {HP_RARM, HP_LARM, HP_HEAD}},
+    {"itmr", HP_ITMR, false, 0, 0, {}},       {"rarm", HP_RARM, true, 0, 1, {HP_ITMR}},
+    {"head", HP_HEAD, true, 2, 0, {}},        {"itml", HP_ITML, false, 0, 0, {}},
+    {"larm", HP_LARM, true, 1, 1, {HP_ITML}}, {"tors", HP_TORS, true, 0, 3, {HP_RARM, HP_LARM, HP_HEAD}},
     {"legs", HP_LEGS, true, 0, 1, {HP_TORS}},
 };
 
-void insertMode(SpriteManager& sprites, SpriteMap& map, const luabind::object& key, const luabind::object& value) {
+void insertMode(SpriteManager& sprites, SpriteMap& map, const luabind::object& key,
+                const luabind::object& value) {
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(luabind::type(key)==LUA_TSTRING and luabind::type(value)==LUA_TSTRING)
         << "sprite_map.modes (key,value) pair isn't of type (string,string)";
+    // clang-format on
     std::string skey = luabind::object_cast<std::string>(key);
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(skey.length() == 4) << "sprite_map.modes.key should be exactly four characters";
+    // clang-format on
     unsigned spriteId = sprites.getSpriteId(luabind::object_cast<std::string>(value));
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(spriteId!=InvalidID) << "sprite_map registered before sprite";
+    // clang-format on
     map[modeKey(skey)] = spriteId;
 }
 
@@ -55,7 +62,10 @@ void SpriteManager::createCoreSpriteMap(const path&, const luabind::object& o) {
     def.name = def.string(o, "name");
     LOG_INFO(log) << "Loading core sprite_map: " << def.name;
     luabind::object modes = o["modes"];
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(luabind::type(modes)==LUA_TTABLE) << "sprite_map.modes should be a table";
+    // clang-format on
     SpriteMap map;
     for (luabind::iterator it(modes), end; it != end; ++it) insertMode(*this, map, it.key(), *it);
     mSpriteMaps.add(def.name, map);
@@ -68,22 +78,33 @@ void SpriteManager::createCoreSpriteTemplate(const path&, const luabind::object&
     DefinitionFields def{"sprite_template", ""};
     def.name = def.string(o, "name");
     LOG_INFO(log) << "Loading core sprite_template: " << def.name;
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(luabind::type(o["type"])==LUA_TNUMBER) << "sprite_template has invalid or no type";
+    // clang-format on
     auto type = static_cast<std::uint32_t>(luabind::object_cast<int>(o["type"]));
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(type==CompositeSprite::HumanoidType) << "sprite_template has non humanoid type";
+    // clang-format on
     checkField("sprite_template", o, "components");
     luabind::object components = o["components"];
-    CHECK(components and luabind::type(components)==LUA_TTABLE) << "sprite_template.components is not a table";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(components and luabind::type(components)==LUA_TTABLE)
+        << "sprite_template.components is not a table";
+    // clang-format on
 
     CompositeSprite composite;
     composite.type = type;
     composite.children.resize(HP_COUNT);
-    for (const PartShape& shape : HUMANOID_PARTS) fillPart(def, components, shape, composite.children[shape.part]);
+    for (const PartShape& shape : HUMANOID_PARTS)
+        fillPart(def, components, shape, composite.children[shape.part]);
     mCompositeSprites.add(def.name, composite);
 }
 
-void SpriteManager::fillPart(const DefinitionFields& def, const luabind::object& components, const PartShape& shape,
-                             CompositeSprite::ChildSprite& child) {
+void SpriteManager::fillPart(const DefinitionFields& def, const luabind::object& components,
+                             const PartShape& shape, CompositeSprite::ChildSprite& child) {
     child.parentPivot = shape.parentPivot;
     child.index = static_cast<std::int16_t>(shape.part);
     child.numChildren = shape.numChildren;

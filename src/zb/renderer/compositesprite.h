@@ -33,16 +33,16 @@ struct CompositeSprite {
     static constexpr int MAX_CHILDREN = 4;
 
     struct ChildSprite {
-        SpriteMap modes;                 // copy of the part's map; empty when absent
-        bool present = true;             // false: an optional part that is absent
-        std::int8_t parentPivot = -1;    // pivot on the parent's picture this part hangs on
+        SpriteMap modes;               // copy of the part's map; empty when absent
+        bool present = true;           // false: an optional part that is absent
+        std::int8_t parentPivot = -1;  // pivot on the parent's picture this part hangs on
         std::int16_t numChildren = 0;
         std::array<std::int16_t, MAX_CHILDREN> children{};  // part numbers; beyond numChildren unread
-        std::int16_t index = 0;          // own part number
+        std::int16_t index = 0;                             // own part number
     };
 
     std::uint32_t type = HumanoidType;
-    std::vector<ChildSprite> children;   // indexed by part number
+    std::vector<ChildSprite> children;  // indexed by part number
 };
 
 }  // namespace zb

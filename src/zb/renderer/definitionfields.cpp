@@ -18,21 +18,24 @@ void DefinitionFields::expectType(const luabind::object& value, int luaType, con
                    << lua_typename(L, luaType) << ", not a " << lua_typename(L, actual);
 }
 
-int DefinitionFields::integer(const luabind::object& table, const char* key, int fallback, const char* label) const {
+int DefinitionFields::integer(const luabind::object& table, const char* key, int fallback,
+                              const char* label) const {
     luabind::object value = table[key];
     if (!value) return fallback;
     expectType(value, LUA_TNUMBER, label ? label : key);
     return luabind::object_cast<int>(value);
 }
 
-float DefinitionFields::number(const luabind::object& table, const char* key, float fallback, const char* label) const {
+float DefinitionFields::number(const luabind::object& table, const char* key, float fallback,
+                               const char* label) const {
     luabind::object value = table[key];
     if (!value) return fallback;
     expectType(value, LUA_TNUMBER, label ? label : key);
     return luabind::object_cast<float>(value);
 }
 
-bool DefinitionFields::boolean(const luabind::object& table, const char* key, bool fallback, const char* label) const {
+bool DefinitionFields::boolean(const luabind::object& table, const char* key, bool fallback,
+                               const char* label) const {
     luabind::object value = table[key];
     if (luabind::type(value) == LUA_TNIL) return fallback;
     expectType(value, LUA_TBOOLEAN, label ? label : key);

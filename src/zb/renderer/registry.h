@@ -1,11 +1,10 @@
 #pragma once
 // Named values of one kind with dense ids: entry n has id n and ids are never reused. A name
 // registered twice keeps both entries; lookups by name find the newer one.
+#include <boost/tuple/tuple.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <boost/tuple/tuple.hpp>
 
 #include "zb/system/ids.h"
 

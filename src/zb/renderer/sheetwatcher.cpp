@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
 
 #include "zb/logging/log.h"
 
@@ -60,7 +59,8 @@ void SheetWatcher::watchNewSheets() {
 void SheetWatcher::changed(Sheet& sheet) {
     sf::Image probe;
     if (!probe.loadFromFile(sheet.full)) {
-        LOG_WARN(log) << "Sheet " << sheet.relative << " changed but does not load as an image; keeping its old pixels";
+        LOG_WARN(log) << "Sheet " << sheet.relative
+                      << " changed but does not load as an image; keeping its old pixels";
         return;
     }
     mTextures.fileChanged(sheet.relative);

@@ -51,7 +51,7 @@ private:
 
     TextureManager& mTextures;
     unsigned mFramesPerCheck;
-    std::size_t mNext = 0;  // the sheet the next frame starts at
+    std::size_t mNext = 0;            // the sheet the next frame starts at
     std::size_t mKnownResources = 0;  // resources of mTextures already looked at
     std::vector<Sheet> mSheets;
 };

@@ -3,10 +3,9 @@
 // one sprite-sheet texture. Every pixel value is in texture pixels, relative to the sheet (x, y) or
 // to the picture's top-left corner (anchor, pivots).
 #include <array>
+#include <boost/variant.hpp>
 #include <cstdint>
 #include <vector>
-
-#include <boost/variant.hpp>
 
 #include "zb/system/ids.h"
 
@@ -30,7 +29,7 @@ struct StaticSprite {
     std::uint32_t texture = InvalidID;  // texture manager id; InvalidID draws the null texture
     std::int16_t x = 0, y = 0;          // top-left corner in the sheet
     std::int16_t width = 0, height = 0;
-    std::int16_t ax = 0, ay = 0;        // anchor, placed at the sprite's position when drawn
+    std::int16_t ax = 0, ay = 0;  // anchor, placed at the sprite's position when drawn
     Pivots pivots{};
     std::int8_t numPivots = 0;
 };
@@ -49,8 +48,8 @@ struct AnimatedSprite {
     float totalDuration = 0;             // numFrames * duration, seconds
     bool loop = false;
     std::int8_t numFrames = 0;
-    std::int8_t numPivots = 0;           // valid pivots in every frame
-    std::vector<Frame> frames;           // in play order
+    std::int8_t numPivots = 0;  // valid pivots in every frame
+    std::vector<Frame> frames;  // in play order
 };
 
 struct Sprite {

@@ -16,7 +16,8 @@ namespace zb {
 
 namespace {
 
-const char* const pivotNames[MAX_PIVOTS][2] = {{"p0x", "p0y"}, {"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}};
+const char* const pivotNames[MAX_PIVOTS][2] = {
+    {"p0x", "p0y"}, {"p1x", "p1y"}, {"p2x", "p2y"}, {"p3x", "p3y"}};
 
 using Frame = AnimatedSprite::Frame;
 
@@ -27,8 +28,8 @@ void readPivots(const DefinitionFields& def, const luabind::object& table, int n
     for (int p = 0; p < numPivots; ++p) {
         if (!(table[pivotNames[p][0]] and table[pivotNames[p][1]]))
             LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
-                           << "[pivotNames[p][1]]: sprite." << field << " missing pivots \"" << pivotNames[p][0]
-                           << "\" and/or \"" << pivotNames[p][1] << "\"";
+                           << "[pivotNames[p][1]]: sprite." << field << " missing pivots \""
+                           << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
         pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0));
         pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0));
     }
@@ -36,8 +37,8 @@ void readPivots(const DefinitionFields& def, const luabind::object& table, int n
 
 // An explicit coordinate ("x") becomes the running value; a delta ("dx") counts from the running
 // value without moving it; neither gives 0.
-int runningCoordinate(const DefinitionFields& def, const luabind::object& frame, const char* key, const char* deltaKey,
-                      int& last) {
+int runningCoordinate(const DefinitionFields& def, const luabind::object& frame, const char* key,
+                      const char* deltaKey, int& last) {
     std::string label = std::string("frames.") + key;
     std::string deltaLabel = std::string("frames.") + deltaKey;
     if (frame[key]) return last = def.integer(frame, key, 0, label.c_str());
@@ -51,12 +52,16 @@ void checkFrameCount(const DefinitionFields& def, long count) {
 }
 
 // Explicit "x" moves the running lastX; "dx" counts from it without moving it. Likewise y.
-std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::object& frames, const AnimatedSprite& s) {
+std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::object& frames,
+                                 const AnimatedSprite& s) {
     std::vector<Frame> out;
     int lastX = 0, lastY = 0;
     for (luabind::iterator it(frames), end; it != end; ++it) {
         luabind::object frame = *it;
+        // The condition as written is the FATAL text.
+        // clang-format off
         CHECK(luabind::type(frame)==LUA_TTABLE) << "sprite.frames should be a list of lists";
+        // clang-format on
         checkFrameCount(def, static_cast<long>(out.size()) + 1);
         Frame f;
         f.x = static_cast<std::int16_t>(runningCoordinate(def, frame, "x", "dx", lastX));
@@ -69,8 +74,12 @@ std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::obj
     return out;
 }
 
-std::vector<Frame> readFrameStrip(const DefinitionFields& def, const luabind::object& o, const AnimatedSprite& s) {
+std::vector<Frame> readFrameStrip(const DefinitionFields& def, const luabind::object& o,
+                                  const AnimatedSprite& s) {
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(luabind::type(o["framestrip"])==LUA_TTABLE) << "sprite.framestrip should be a list";
+    // clang-format on
     luabind::object framestrip = o["framestrip"];
     CHECK(framestrip["num"]) << "sprite.framestrip should have a \"num\" field";
     int num = def.integer(framestrip, "num", 0, "framestrip.num");
@@ -97,7 +106,8 @@ std::vector<Frame> readFrameStrip(const DefinitionFields& def, const luabind::ob
 template <typename Picture>
 void mirrorPicture(Picture& picture, std::int16_t width, int numPivots) {
     picture.ax = static_cast<std::int16_t>((width - 1) - picture.ax);
-    for (int p = 0; p < numPivots; ++p) picture.pivots[p].x = static_cast<std::int16_t>((width - 1) - picture.pivots[p].x);
+    for (int p = 0; p < numPivots; ++p)
+        picture.pivots[p].x = static_cast<std::int16_t>((width - 1) - picture.pivots[p].x);
 }
 
 void mirror(Sprite& sprite) {
@@ -148,7 +158,10 @@ void SpriteManager::createCoreSprite(const path&, const luabind::object& o) {
 
 void SpriteManager::copySprite(const DefinitionFields& def, const luabind::object& o) {
     unsigned csid = getSpriteId(def.string(o, "copy_sprite"));
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(csid!=InvalidID) << "sprite specified invalid copy_sprite";
+    // clang-format on
     Sprite copy = *getSprite(csid);
     unsigned id = mSprites.add(def.name, copy);
     Sprite& registered = *getSprite(id);
@@ -165,8 +178,9 @@ std::uint32_t SpriteManager::sheetTexture(const std::string& sheet) {
     return id != InvalidID ? id : mTextureManager->add(sheet);
 }
 
-void SpriteManager::createAnimatedSprite(const DefinitionFields& def, const luabind::object& o, std::uint32_t texture,
-                                         std::int16_t width, std::int16_t height, std::int8_t numPivots) {
+void SpriteManager::createAnimatedSprite(const DefinitionFields& def, const luabind::object& o,
+                                         std::uint32_t texture, std::int16_t width, std::int16_t height,
+                                         std::int8_t numPivots) {
     checkField("sprite", o, "duration");
     AnimatedSprite a;
     a.texture = texture;
@@ -191,11 +205,15 @@ void SpriteManager::createAnimatedSprite(const DefinitionFields& def, const luab
     setOwnId(*getSprite(id), id);
 }
 
-void SpriteManager::createStaticSprite(const DefinitionFields& def, const luabind::object& o, std::uint32_t texture,
-                                       std::int16_t width, std::int16_t height, std::int8_t numPivots) {
+void SpriteManager::createStaticSprite(const DefinitionFields& def, const luabind::object& o,
+                                       std::uint32_t texture, std::int16_t width, std::int16_t height,
+                                       std::int8_t numPivots) {
     checkField("sprite", o, "frame");
     luabind::object frame = o["frame"];
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(luabind::type(frame)==LUA_TTABLE) << "sprite.frame should be a list";
+    // clang-format on
     StaticSprite s;
     s.texture = texture;
     s.width = width;

@@ -8,7 +8,8 @@ void checkField(const char* kind, const luabind::object& o, const char* field) {
     CHECK(o[field]) << kind << " expected \"" << field << "\" field";
 }
 
-SpriteManager::SpriteManager(ResourceManager<LuaSpec>* luaSpecManager, ResourceManager<sf::Texture>* textureManager)
+SpriteManager::SpriteManager(ResourceManager<LuaSpec>* luaSpecManager,
+                             ResourceManager<sf::Texture>* textureManager)
     : mLuaSpecManager(luaSpecManager), mTextureManager(textureManager) {
     CHECK(mLuaSpecManager) << "WTF";
     CHECK(mTextureManager) << "WTF";

@@ -2,10 +2,9 @@
 // Owns the sprites, sprite maps and composite templates built from the recorded Lua definitions.
 // They are built once, in registration order, so a definition can name only earlier ones; after
 // that they are only read.
-#include <string>
-
 #include <boost/filesystem/path.hpp>
 #include <luabind/object.hpp>
+#include <string>
 
 #include "zb/renderer/compositesprite.h"
 #include "zb/renderer/registry.h"
@@ -50,8 +49,9 @@ public:
 
 private:
     void copySprite(const DefinitionFields& def, const luabind::object& table);
-    void createAnimatedSprite(const DefinitionFields& def, const luabind::object& table, std::uint32_t texture,
-                              std::int16_t width, std::int16_t height, std::int8_t numPivots);
+    void createAnimatedSprite(const DefinitionFields& def, const luabind::object& table,
+                              std::uint32_t texture, std::int16_t width, std::int16_t height,
+                              std::int8_t numPivots);
     void createStaticSprite(const DefinitionFields& def, const luabind::object& table, std::uint32_t texture,
                             std::int16_t width, std::int16_t height, std::int8_t numPivots);
     std::uint32_t sheetTexture(const std::string& sheet);

@@ -6,9 +6,8 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include <chrono>
-
 #include <boost/filesystem/operations.hpp>
+#include <chrono>
 #include <luabind/luabind.hpp>
 
 #include "zb/logging/log.h"
@@ -30,7 +29,8 @@ constexpr int INSTRUCTIONS_PER_CLOCK_LOOK = 1 << 16;
 void scriptClockHook(lua_State* L, lua_Debug*) {
     if (Clock::now() <= sScriptDeadline) return;
     luaL_where(L, 0);
-    lua_pushfstring(L, "resource scripts still running after %f seconds", static_cast<lua_Number>(sScriptTimeLimit));
+    lua_pushfstring(L, "resource scripts still running after %f seconds",
+                    static_cast<lua_Number>(sScriptTimeLimit));
     lua_concat(L, 2);
     lua_error(L);
 }
@@ -44,11 +44,13 @@ void requireCoreMain(lua_State* L) {
 // Only tables are indexed: indexing a number would raise a Lua error from inside C++.
 void checkNamed(const boost::filesystem::path& scriptPath, const luabind::object& o) {
     if (luabind::type(o) != LUA_TTABLE || !o["name"])
-        LOG_FATAL(log) << "Check failed: o[\"name\"]: A specification at " << scriptPath << " doesn't have a name";
+        LOG_FATAL(log) << "Check failed: o[\"name\"]: A specification at " << scriptPath
+                       << " doesn't have a name";
 }
 
 // A name that is not a string would otherwise surface as an anonymous cast error.
-std::string specName(const boost::filesystem::path& scriptPath, const std::string& type, const luabind::object& o) {
+std::string specName(const boost::filesystem::path& scriptPath, const std::string& type,
+                     const luabind::object& o) {
     checkNamed(scriptPath, o);
     luabind::object name = o["name"];
     if (luabind::type(name) != LUA_TSTRING)

@@ -2,11 +2,10 @@
 // Definition tables registered by resource scripts, one LuaSpec each, and the one Lua state that
 // runs those scripts. mFileSpecs maps each script to the ids it registered, in order; mPathIds to
 // the last of them. Specs hold registry references into the state, so they are destroyed first.
+#include <luabind/object.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <luabind/object.hpp>
 
 #include "zb/system/resourcemanager.h"
 
@@ -16,8 +15,8 @@ namespace zb {
 
 struct LuaSpec {
     std::string name;
-    luabind::object table;  // keeps the table alive while the spec exists
-    std::string type;       // "sprite", "sprite_map" or "sprite_template"
+    luabind::object table;         // keeps the table alive while the spec exists
+    std::string type;              // "sprite", "sprite_map" or "sprite_template"
     boost::filesystem::path path;  // script that was being loaded when the table was registered
 };
 

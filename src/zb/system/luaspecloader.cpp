@@ -14,7 +14,10 @@ namespace zb {
 namespace {
 
 void runScript(const luabind::object& o, bool reloading) {
+    // The condition as written is the FATAL text.
+    // clang-format off
     CHECK(luabind::type(o)==LUA_TSTRING) << "load_resource(...) expects a filename";
+    // clang-format on
     std::string name = luabind::object_cast<std::string>(o);
     LOG_INFO(log) << (reloading ? "Reloading " : "Loading ") << name;
     LuaSpecLoader::sIsReloading = reloading;

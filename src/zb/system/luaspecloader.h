@@ -3,10 +3,9 @@
 // describe the script most recently started by load_resource or reload_resource; they are not
 // restored when a nested script returns, so later definitions in the outer script are recorded
 // under the inner script's path (and in its mode).
-#include <string>
-
 #include <boost/filesystem/path.hpp>
 #include <luabind/object.hpp>
+#include <string>
 
 #include "zb/system/luaspec.h"
 

@@ -3,11 +3,10 @@
 // load order and are never reused. mPathIds maps a root-relative path to the id of the last
 // resource loaded from it, so loading one path twice keeps both resources. get never returns null:
 // a missing resource is replaced by the manager's null object.
+#include <boost/filesystem/path.hpp>
 #include <list>
 #include <map>
 #include <vector>
-
-#include <boost/filesystem/path.hpp>
 
 #include "zb/system/ids.h"
 

@@ -55,7 +55,8 @@ struct ExpectedPart {
 
 // The fixed humanoid tree, by part number: legs, larm, itml, tors, head, itmr, rarm.
 const ExpectedPart HUMANOID_TREE[zb::HP_COUNT] = {
-    {true, 0, {3}}, {true, 1, {2}}, {true, 0, {}}, {true, 0, {6, 1, 4}}, {true, 2, {}}, {true, 0, {}}, {true, 0, {5}},
+    {true, 0, {3}}, {true, 1, {2}}, {true, 0, {}},  {true, 0, {6, 1, 4}},
+    {true, 2, {}},  {true, 0, {}},  {true, 0, {5}},
 };
 
 void expectTree(const CompositeSprite& c, bool itml, bool itmr) {
@@ -129,7 +130,8 @@ std::string templateWith(const std::string& key, const std::string& value) {
 }
 
 const BadDefinition BAD_DEFINITIONS[] = {
-    {"map without modes", R"(sprite_map{name="m"})", "Check failed: o[field]: sprite_map expected \"modes\" field"},
+    {"map without modes", R"(sprite_map{name="m"})",
+     "Check failed: o[field]: sprite_map expected \"modes\" field"},
     {"map whose modes are a string", R"(sprite_map{name="m", modes="facr"})",
      "Check failed: luabind::type(modes)==LUA_TTABLE: sprite_map.modes should be a table"},
     {"mode value that is a number", R"(sprite_map{name="m", modes={facr=1}})",
@@ -154,11 +156,11 @@ const BadDefinition BAD_DEFINITIONS[] = {
     {"template without components", R"(sprite_template{name="t", type=1})",
      "Check failed: o[field]: sprite_template expected \"components\" field"},
     {"components that are a string", R"(sprite_template{name="t", type=1, components="legs"})",
-     "Check failed: components and luabind::type(components)==LUA_TTABLE: sprite_template.components is not a table"},
+     "Check failed: components and luabind::type(components)==LUA_TTABLE: sprite_template.components is not "
+     "a table"},
     {"unknown rarm", templateWith("rarm", R"("nope")"),
      "Check failed: id!=InvalidID or !true: sprite_template.components.rarm is not in sprite_map registry"},
-    {"a sprite named where the legs' map belongs",
-     templateWith("legs", R"("a")"),
+    {"a sprite named where the legs' map belongs", templateWith("legs", R"("a")"),
      "Check failed: id!=InvalidID or !true: sprite_template.components.legs is not in sprite_map registry"},
     {"missing head", templateWith("head", "false"),
      "Check failed: !true: sprite_template.components.head doesn't exist but is required!"},
@@ -170,8 +172,7 @@ const BadDefinition BAD_DEFINITIONS[] = {
      "Check failed: id!=InvalidID or !true: sprite_template.components.rarm is not in sprite_map registry"},
     {"map name that is a number", templateWith("tors", "3"),
      "sprite_template \"t\" field \"components.tors\" should be a string, not a number"},
-    {"optional map name that is a table",
-     templateWith("itml", "{}"),
+    {"optional map name that is a table", templateWith("itml", "{}"),
      "sprite_template \"t\" field \"components.itml\" should be a string, not a table"},
 };
 
@@ -209,7 +210,8 @@ TEST(DefinitionsDeath, BuildersCheckTheNameThemselves) {
                 ((*d.sprites).*row.build)("", nameless);
             },
             ::testing::ExitedWithCode(1),
-            zbtest::fatalLine(std::string("Check failed: o[field]: ") + row.kind + " expected \"name\" field"));
+            zbtest::fatalLine(std::string("Check failed: o[field]: ") + row.kind +
+                              " expected \"name\" field"));
     }
 }
 

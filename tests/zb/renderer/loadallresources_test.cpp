@@ -42,7 +42,8 @@ TEST_F(InGameFolder, LoadsCoreMainThenTheXmasRootAndBuildsItsDefinitions) {
     EXPECT_EQ(specs.getAllResources().size(), 3u);
     unsigned stand = sprites.getSpriteId("stand");
     ASSERT_NE(sprites.getSprite(stand), nullptr);
-    EXPECT_EQ(boost::get<zb::StaticSprite>(sprites.getSprite(stand)->data).texture, textures.getId("sheets/guy.png"));
+    EXPECT_EQ(boost::get<zb::StaticSprite>(sprites.getSprite(stand)->data).texture,
+              textures.getId("sheets/guy.png"));
     EXPECT_NE(textures.getId("sheets/guy.png"), zb::InvalidID);
     ASSERT_NE(sprites.getCompositeSprite(sprites.getCompositeSpriteId("guy")), nullptr);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <boost/filesystem.hpp>
 
 #include "support/glcontext.h"
@@ -103,7 +102,8 @@ TEST_F(SheetWatcherTest, AHalfWrittenSheetWarnsAndWaitsForItsNextChange) {
     watcher.check();
     EXPECT_TRUE(recorder.ids.empty());
     EXPECT_EQ(pixel(0), sf::Color::Green);
-    EXPECT_TRUE(log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
+    EXPECT_TRUE(
+        log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
         << log.text();
     watcher.check();
     EXPECT_TRUE(recorder.ids.empty()) << "the same broken file is not tried again";
@@ -119,7 +119,8 @@ TEST_F(SheetWatcherTest, ARemovedSheetKeepsItsPixelsUntilItReturns) {
     zbtest::LogCapture log;
     boost::filesystem::remove(root / "a.png");
     watcher.check();
-    EXPECT_TRUE(log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"));
+    EXPECT_TRUE(
+        log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"));
     EXPECT_EQ(pixel(0), sf::Color::Green);
     root.png("a.png", 1, 1, sf::Color::Blue);
     watcher.check();

@@ -163,7 +163,8 @@ TEST(TextureManagerDeath, UnreadablePngIsFatal) {
             zbtest::logToStderr();
             Textures(root).add("broken.png");
         },
-        ::testing::ExitedWithCode(1), zbtest::fatalLine("Check failed: success: Error loading " + quoted(root / "broken.png")));
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine("Check failed: success: Error loading " + quoted(root / "broken.png")));
 }
 
 TEST(TextureManagerDeath, UnreadableReloadIsFatal) {
@@ -178,7 +179,8 @@ TEST(TextureManagerDeath, UnreadableReloadIsFatal) {
             root.write("a.png", "half written");
             textures.fileChanged("a.png");
         },
-        ::testing::ExitedWithCode(1), zbtest::fatalLine("Check failed: success: Error reloading " + quoted(root / "a.png")));
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine("Check failed: success: Error reloading " + quoted(root / "a.png")));
     // Wider than any texture the graphics driver can hold: the image loads, the texture refuses it.
     EXPECT_EXIT(
         {

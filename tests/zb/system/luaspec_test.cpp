@@ -38,7 +38,8 @@ void expectSpecs(const zb::LuaSpecManager& specs, const std::vector<Recorded>& e
         EXPECT_EQ(all[i]->name, expected[i].name);
         EXPECT_EQ(all[i]->type, expected[i].type);
         EXPECT_EQ(all[i]->path, expected[i].script);
-        EXPECT_EQ(luabind::object_cast<std::string>(all[i]->table["name"]), expected[i].name) << "the table itself";
+        EXPECT_EQ(luabind::object_cast<std::string>(all[i]->table["name"]), expected[i].name)
+            << "the table itself";
     }
 }
 
@@ -80,8 +81,8 @@ TEST(LuaSpecManager, RecordsEachTableUnderTheScriptMostRecentlyStarted) {
     EXPECT_EQ(specs->get(6), specs->get(InvalidID));
     EXPECT_FALSE(specs->get(6)->table.is_valid());
 
-    for (const char* line : {"Loading resource scripts", "Loading a.lua", "Loading sub/b.lua", "Loaded m (sprite)",
-                             "Loaded a2 (sprite_template)", "Loaded map (sprite_map)"})
+    for (const char* line : {"Loading resource scripts", "Loading a.lua", "Loading sub/b.lua",
+                             "Loaded m (sprite)", "Loaded a2 (sprite_template)", "Loaded map (sprite_map)"})
         EXPECT_TRUE(log.hasLine("INFO", line)) << line << "\n" << log.text();
     EXPECT_TRUE(log.hasLine("TRACE", "Booting Lua"));
 }
@@ -222,7 +223,8 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
     const Row rows[] = {
         {"endless loop", "", "local n = 0\nwhile true do n = n + 1 end", "",
          "/res/main.lua:2: resource scripts still running after 0.25 seconds"},
-        {"endless loop in core.main's require", "repeat until false", "", "", "/core/main.lua:1: resource scripts still running after"},
+        {"endless loop in core.main's require", "repeat until false", "", "",
+         "/core/main.lua:1: resource scripts still running after"},
         {"a script loading itself", "", "load_resource('a.lua')", "load_resource('a.lua')",
          "/res/a.lua:1: too many C levels \\(limit is 200\\)"},
         {"sprite without its table", "", "sprite()", "", "No matching overload found, candidates:"},
@@ -240,7 +242,8 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
                 specs->setScriptTimeLimit(0.25);
                 specs->load("main.lua");
             },
-            ::testing::ExitedWithCode(1), ::testing::ContainsRegex(std::string("FATAL - [^\n]*\\): [^\n]*") + row.fatal));
+            ::testing::ExitedWithCode(1),
+            ::testing::ContainsRegex(std::string("FATAL - [^\n]*\\): [^\n]*") + row.fatal));
     }
 }
 
@@ -252,7 +255,8 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
             zbtest::logToStderr();
             missing.boot("");
         },
-        ::testing::ExitedWithCode(1), ::testing::ContainsRegex("FATAL - [^\n]*\\): module 'core.main' not found:"));
+        ::testing::ExitedWithCode(1),
+        ::testing::ContainsRegex("FATAL - [^\n]*\\): module 'core.main' not found:"));
     ScriptRoot raising;
     raising.write("core/main.lua", "error('core broke')");
     EXPECT_EXIT(
@@ -260,7 +264,8 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
             zbtest::logToStderr();
             raising.boot("");
         },
-        ::testing::ExitedWithCode(1), zbtest::fatalLine((raising / "core/main.lua").string() + ":1: core broke"));
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine((raising / "core/main.lua").string() + ":1: core broke"));
 }
 
 TEST(LuaSpecManagerDeath, MainScriptMustBeAFileAndIsCheckedAfterCoreMain) {
@@ -288,13 +293,15 @@ TEST(LuaSpecManagerDeath, LoadOnceAndNoAdd) {
             auto specs = root.boot("");
             specs->load("main.lua");
         },
-        ::testing::ExitedWithCode(1), zbtest::fatalLine("Can't call load more than once in lua spec resource manager"));
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine("Can't call load more than once in lua spec resource manager"));
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
             root.manager()->add("main.lua");
         },
-        ::testing::ExitedWithCode(1), zbtest::fatalLine("ResourceManager<LuaSpec> does not implement add()."));
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine("ResourceManager<LuaSpec> does not implement add()."));
 }
 
 }  // namespace
