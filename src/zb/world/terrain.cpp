@@ -38,13 +38,8 @@ std::uint8_t slopeSubtype(Block up, Block down, Block left, Block right) {
     return 0;
 }
 
-// 1 for a solid block, 2 for air, 0 for anything else (slopes, stairs), without branches.
-unsigned blockClass(Block b) {
-    unsigned t = b.type, s = b.subtype;
-    unsigned solid = ((t == 1) | (t == 3) | (t == 5)) & (s == 0);
-    solid |= (t == 4) | (t == 255);
-    return solid | ((t == 0) & (s == 0)) << 1;
-}
+// 1 for a solid block, 2 for air, 0 for anything else (slopes, stairs).
+unsigned blockClass(Block b) { return isSolidBlock(b) ? 1 : b == BL_AIR ? 2 : 0; }
 
 // slopeSubtype for every combination of the five classes (centre, up, down, left, right), two
 // bits each: cave cells are too irregular for branches to guess.
@@ -68,16 +63,20 @@ struct SlopeTable {
 
 // Row by row gives the same result as column by column: either way a cell sees its lower and
 // left neighbours already rewritten and its upper and right ones not yet, and rows are the
-// cache-friendly order.
+// cache-friendly order. The classes of all cells are taken first; a cell turned into a slope
+// becomes class 0 for the cells after it.
 void addSlopes(Chunk& chunk) {
     static const SlopeTable table;
+    std::uint8_t classes[65536];
+    for (unsigned k = 0; k < 65536; ++k) classes[k] = static_cast<std::uint8_t>(blockClass(chunk.blocks[k]));
     for (unsigned r = 1; r < 255; ++r) {
-        Block *row = &chunk.at(0, r), *above = &chunk.at(0, r + 1), *below = &chunk.at(0, r - 1);
-        for (unsigned i = 1; i < 255; ++i) {
-            unsigned key = blockClass(row[i]) | blockClass(above[i]) << 2 | blockClass(below[i]) << 4 |
-                           blockClass(row[i - 1]) << 6 | blockClass(row[i + 1]) << 8;
-            std::uint8_t subtype = table.subtype[key];
-            if (subtype) row[i] = {BL_DIRT_SLOPE.type, subtype};
+        for (unsigned k = r * 256 + 1; k < r * 256 + 255; ++k) {
+            unsigned key = classes[k] | classes[k + 256] << 2 | classes[k - 256] << 4 | classes[k - 1] << 6 |
+                           classes[k + 1] << 8;
+            if (std::uint8_t subtype = table.subtype[key]) {
+                chunk.blocks[k] = {BL_DIRT_SLOPE.type, subtype};
+                classes[k] = 0;
+            }
         }
     }
 }

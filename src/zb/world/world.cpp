@@ -21,8 +21,7 @@ void World::generate(Chunk& chunk) { generateDefaultTerrain(chunk); }
 
 Chunk* World::findChunk(unsigned cx, unsigned cy) {
     if (mLast && mLast->cx == cx && mLast->cy == cy) return mLast;
-    auto found = mIndex.find(chunkKey(cx, cy));
-    return found == mIndex.end() ? nullptr : found->second;
+    return mIndex.find(cx, cy);
 }
 
 Chunk* World::createChunk(unsigned cx, unsigned cy) {
@@ -36,7 +35,7 @@ Chunk* World::createChunk(unsigned cx, unsigned cy) {
     generate(*chunk);
     Chunk* stored = chunk.get();
     chunks.push_back(std::move(chunk));
-    mIndex.emplace(chunkKey(cx, cy), stored);
+    mIndex.insert(cx, cy, stored);
     return stored;
 }
 

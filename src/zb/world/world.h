@@ -6,12 +6,11 @@
 // Block* handed out stays valid. In front of the list sit two shortcuts that only ever point at
 // chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and `mLast`, the chunk of the
 // previous lookup, which the tile renderer's column walk and a sensor trace hit again and again.
-#include <cstdint>
 #include <list>
 #include <memory>
-#include <unordered_map>
 
 #include "zb/world/block.h"
+#include "zb/world/chunkindex.h"
 
 namespace zb {
 
@@ -43,13 +42,10 @@ protected:
     std::list<std::unique_ptr<Chunk>> chunks;
 
 private:
-    static std::uint64_t chunkKey(unsigned cx, unsigned cy) {
-        return static_cast<std::uint64_t>(cx) << 32 | cy;
-    }
     Chunk* findChunk(unsigned cx, unsigned cy);
     Chunk* createChunk(unsigned cx, unsigned cy);
 
-    std::unordered_map<std::uint64_t, Chunk*> mIndex;
+    ChunkIndex mIndex;
     Chunk* mLast = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "zb/logging/log.h"
 
@@ -92,6 +93,29 @@ TEST(WorldGenerateTest, OverriddenGenerationFillsAFreshChunkOnce) {
     EXPECT_TRUE(world.allAir);
     EXPECT_EQ(world.lastCx, 0x12u);
     EXPECT_EQ(world.lastCy, 0x34u);
+}
+
+
+TEST(ChunkIndexTest, FindsEveryChunkAmongThousandsAndNothingElse) {
+    std::vector<zb::Chunk> chunks(5000);
+    zb::ChunkIndex index;
+    auto coordinates = [](unsigned k) {
+        // rows, columns and the ends of the range, where keys differ in few bits
+        unsigned cx = k % 3 == 0 ? k : k % 3 == 1 ? 0xFFFFFF - k : 0x800000;
+        unsigned cy = k % 3 == 2 ? 0x47FFFF - k : k % 7;
+        return std::make_pair(cx, cy);
+    };
+    for (unsigned k = 0; k < chunks.size(); ++k) {
+        auto c = coordinates(k);
+        ASSERT_EQ(index.find(c.first, c.second), nullptr) << k;
+        index.insert(c.first, c.second, &chunks[k]);
+    }
+    for (unsigned k = 0; k < chunks.size(); ++k) {
+        auto c = coordinates(k);
+        EXPECT_EQ(index.find(c.first, c.second), &chunks[k]) << k;
+    }
+    EXPECT_EQ(index.find(0x123456, 0x654321), nullptr);
+    EXPECT_EQ(index.find(1, 1), nullptr);
 }
 
 }  // namespace
