@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "support/gameprocess.h"
+#include "support/privatedisplay.h"
 #include "support/x11window.h"
 
 namespace {
 
 TEST(GameWindow, OpensTitledAndClosesOnRequest) {
+    zbtest::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
     zbtest::X11Session x;
     ASSERT_TRUE(x.ok()) << "no X display; scripts/test runs the tests under xvfb-run";
     zbtest::GameProcess game;
