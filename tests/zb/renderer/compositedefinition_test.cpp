@@ -77,6 +77,7 @@ void expectTree(const CompositeSprite& c, bool itml, bool itmr) {
 
 TEST(SpriteTemplateDefinitions, AllPartsCopyTheirMapsIntoTheFixedTree) {
     ScriptRoot root;
+    zbtest::LogCapture log;
     auto d = zbtest::loadDefinitions(root, withParts(R"(
         sprite_template{name="guy", type=1, components={legs="legs", larm="larm", itml="itml", tors="tors",
                                                          head="head", itmr="itmr", rarm="rarm", tail="legs"}})"));
@@ -87,6 +88,7 @@ TEST(SpriteTemplateDefinitions, AllPartsCopyTheirMapsIntoTheFixedTree) {
     zb::SpriteMap modes{{modeKey("facr"), 0}, {modeKey("facl"), 1}};
     EXPECT_EQ(guy.children[zb::HP_HEAD].modes, modes);
     EXPECT_EQ(d.sprites->getCompositeSprite(id + 1), nullptr);
+    EXPECT_TRUE(log.hasLine("INFO", "Loading core sprite_template: guy"));
 }
 
 TEST(SpriteTemplateDefinitions, OptionalItemsMayBeMissingOrUnknown) {

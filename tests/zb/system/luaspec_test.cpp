@@ -247,6 +247,30 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
     }
 }
 
+// A broken reload would otherwise leave fileChanged as an uncaught exception.
+TEST(LuaSpecManagerDeath, AFailedScriptReloadIsFatal) {
+    ScriptRoot root;
+    root.script("a.lua", R"(sprite{name="a"})");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            auto specs = root.boot(R"(load_resource("a.lua"))");
+            root.script("a.lua", "sprite{name=");
+            specs->fileChanged("a.lua");
+        },
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine((root.res() / "a.lua").string() + ":1: unexpected symbol near <eof>"));
+    ScriptRoot other;
+    other.script("a.lua", R"(sprite{name="a"})");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            auto specs = other.boot(R"(load_resource("a.lua") reload_resource = nil)");
+            specs->fileChanged("a.lua");
+        },
+        ::testing::ExitedWithCode(1), zbtest::fatalLine("attempt to call a nil value"));
+}
+
 TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
     ScriptRoot missing;
     boost::filesystem::remove(missing / "core/main.lua");
