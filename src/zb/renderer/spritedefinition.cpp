@@ -30,8 +30,10 @@ void readPivots(const DefinitionFields& def, const luabind::object& table, int n
             LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
                            << "[pivotNames[p][1]]: sprite." << field << " missing pivots \""
                            << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
-        pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0));
-        pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0));
+        std::string xLabel = std::string(field) + "." + pivotNames[p][0];
+        std::string yLabel = std::string(field) + "." + pivotNames[p][1];
+        pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0, xLabel.c_str()));
+        pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0, yLabel.c_str()));
     }
 }
 
@@ -51,7 +53,7 @@ void checkFrameCount(const DefinitionFields& def, long count) {
         LOG_FATAL(log) << "Sprite \"" << def.name << "\" has more than " << MAX_FRAMES << " frames";
 }
 
-// Explicit "x" moves the running lastX; "dx" counts from it without moving it. Likewise y.
+// Frames in table traversal order, which for a list is list order.
 std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::object& frames,
                                  const AnimatedSprite& s) {
     std::vector<Frame> out;
