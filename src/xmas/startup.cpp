@@ -69,7 +69,9 @@ void Game::startUp() {
 void Game::createPlayer() {
     unsigned templateId = G->spriteManager->getCompositeSpriteId("zorbin_santa_template");
     zb::CompositeSprite* cs = G->spriteManager->getCompositeSprite(templateId);
-    CHECK(cs != NULL);
+    // clang-format off: the condition's spelling is the message
+    CHECK(cs!=NULL);
+    // clang-format on
     const zb::EntReg& t = *zb::EntReg::sEntReg;
     mState.playerEntity = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_composite_screen_sprite);
     zb::Entity& player = *G->entitySystem->lookup(mState.playerEntity);
@@ -100,7 +102,9 @@ unsigned Game::createSceneEntity(unsigned x, unsigned y, const char* spriteName,
 void Game::createScenery() {
     unsigned moonbugSpriteId = G->spriteManager->getSpriteId("moonbug_flying");
     zb::Sprite* moonbugSprite = G->spriteManager->getSprite(moonbugSpriteId);
-    CHECK(moonbugSprite != NULL);
+    // clang-format off
+    CHECK(moonbugSprite!=NULL);
+    // clang-format on
     const zb::EntReg& t = *zb::EntReg::sEntReg;
     for (int i = 0; i < MOONBUG_COUNT; ++i) {
         unsigned id = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_screen_sprite);

@@ -186,3 +186,51 @@ TEST_F(Painting, PressAndReleaseBetweenFramesPaintsOneBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+class Winning : public zbtest::GameFixture {
+protected:
+    // Lets everything land, then puts one moonbug just left of the player and swings the net.
+    void catchOne() {
+        zb::WorldPosition p = xmas::positionOf(player());
+        zb::Entity& bug = *xmas::G->entitySystem->lookup(state().moonbugs.back().entity);
+        xmas::setPosition(bug, {p.x - 1, p.y + 2, 0.5f, 0.0f});
+        bug.attrib<bool>(att().on_ground) = false;
+        bug.attrib<float>(att().vx) = 0.0f;
+        bug.attrib<float>(att().vy) = 0.0f;
+        heldButtons.insert(sf::Mouse::Left);
+        step();
+        heldButtons.clear();
+        step();
+    }
+};
+
+TEST_F(Winning, TheTenthCatchLightsTheTreeAndBringsThePlayerHome) {
+    startPlaying();
+    for (int i = 0; i < 90; ++i) step();
+    xmas::setPosition(player(), {0x80000030, 0x48000000, 0.5f, 0.0f});
+    for (int i = 0; i < 30; ++i) step();
+    xmas::G->moonbugsCaught = 9;
+    zb::Entity& tree = *xmas::G->entitySystem->lookup(state().treeOnEntity);
+    ASSERT_TRUE(tree.attrib<bool>(att().on_ground));
+
+    catchOne();
+    EXPECT_EQ(xmas::G->moonbugsCaught, 10);
+    EXPECT_TRUE(state().xmasTreeLit);
+    EXPECT_EQ(state().moonbugs.size(), 29u);
+    EXPECT_EQ(xmas::positionOf(player()).x, 0x80000004u);
+    EXPECT_FALSE(tree.attrib<bool>(att().on_ground));  // it hopped in the winning frame
+    // The camera restarted at home: the winning frame's follow still aims at where the player was
+    // (44 columns out), which one frame at 20 blocks per block-second covers only a third of.
+    zb::WorldPosition camera = xmas::G->camera->getPosition();
+    EXPECT_LT(xmas::unsignedDifference(camera.x, 0x80000004), 20.0);
+
+    xmas::setPosition(player(), {0x80000030, 0x48000000, 0.5f, 0.0f});
+    for (int i = 0; i < 30; ++i) step();
+    catchOne();
+    EXPECT_EQ(xmas::G->moonbugsCaught, 11);
+    EXPECT_EQ(xmas::positionOf(player()).x, 0x80000030u);  // no second homecoming
+}
+
+}  // namespace
