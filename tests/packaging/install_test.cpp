@@ -75,6 +75,18 @@ std::map<std::string, std::string> desktopKeys(const fs::path& entry) {
     return keys;
 }
 
+// The package names of a Depends field ("a (>= 1), b" gives a and b).
+std::set<std::string> packageNames(const std::string& depends) {
+    std::set<std::string> names;
+    std::istringstream items(depends);
+    for (std::string item; std::getline(items, item, ',');) {
+        std::istringstream words(item);
+        std::string name;
+        if (words >> name) names.insert(name);
+    }
+    return names;
+}
+
 bool waitForLog(const zbtest::GameProcess& game, const std::string& text, double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (game.log().find(text) == std::string::npos) {
@@ -228,12 +240,15 @@ TEST(DebianPackage, InstallsWithAptAndRuns) {
                        quoted(root.dir()));
     ASSERT_EQ(pack.status, 0) << pack.output;
 
+    // The font by hand; the libraries from the executable, through dpkg-shlibdeps.
     Shell depends = shell(inRoot + "dpkg-deb -f zorbin-xmas_*.deb Depends");
-    EXPECT_NE(depends.output.find("fonts-dejavu-core"), std::string::npos) << depends.output;
-    EXPECT_NE(depends.output.find("libc6 (>="), std::string::npos)
-        << "no library dependencies: " << depends.output;
+    std::set<std::string> named = packageNames(depends.output);
+    for (const char* package : {"fonts-dejavu-core", "libsfml-graphics2.5", "libluabind0.9.1d1",
+                                "liblua5.2-0", "libboost-filesystem1.74.0", "libc6"})
+        EXPECT_EQ(named.count(package), 1u) << package << " missing from " << depends.output;
 
-    const std::string remove = "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq zorbin-xmas";
+    const std::string remove =
+        "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=120 zorbin-xmas";
     // Removes the package however the test ends, so that the machine stays as it was.
     struct Removal {
         const std::string& command;
