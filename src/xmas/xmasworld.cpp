@@ -31,7 +31,9 @@ void stampHouse(zb::Chunk& chunk) {
 
 void XmasWorld::generate(zb::Chunk& chunk) {
     if (chunk.cy <= zb::LAST_GROUND_CHUNK_ROW)
-        zb::fillGround(chunk, 3, [](double v, double, double) { return v < 0 ? zb::BL_AIR : zb::BL_DIRT; });
+        zb::fillGround(chunk, 3, [&chunk](unsigned i, double, const double*, const double* v) {
+            for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = v[j] < 0 ? zb::BL_AIR : zb::BL_DIRT;
+        });
     if (chunk.cx == HOUSE_CHUNK_X && chunk.cy == HOUSE_CHUNK_Y) stampHouse(chunk);
 }
 

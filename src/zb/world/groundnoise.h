@@ -95,7 +95,8 @@ inline double planeFracSum(const int* p, double x, double y, int n, double w) {
 typedef double Pair __attribute__((vector_size(16)));
 typedef int IntPair __attribute__((vector_size(8)));
 
-// pnoise(f sx[j], f sy[j], 0) for j = 0..count-1 (count even), two cells at a time, handed to
+// pnoise(f sx[j], f sy[j], 0) for j = 0..count-1 (count even, f * sx[j] and f * sy[j] below
+// 2^31 in size), two cells at a time, handed to
 // add(j, value). The lattice lookups are per lane; the arithmetic is the scalar formula's.
 template <typename Add>
 void planeNoiseRun(const int* p, const PlaneGradients& g, const double* sx, const double* sy, unsigned count,
@@ -110,15 +111,9 @@ void planeNoiseRun(const int* p, const PlaneGradients& g, const double* sx, cons
         fy -= (y < fy) ? one : Pair{0.0, 0.0};
         Pair u = x - fx, v = y - fy;
         IntPair cx = __builtin_convertvector(fx, IntPair) & 255, cy = __builtin_convertvector(fy, IntPair) & 255;
-        Pair gx[4], gy[4];
-        for (int lane = 0; lane < 2; ++lane) {
-            int A = p[cx[lane]] + cy[lane], B = p[cx[lane] + 1] + cy[lane];
-            int corner[4] = {p[A], p[B], p[A + 1], p[B + 1]};
-            for (int k = 0; k < 4; ++k) {
-                gx[k][lane] = g.gx[corner[k]];
-                gy[k][lane] = g.gy[corner[k]];
-            }
-        }
+        CellCorners c0 = cellCorners(p, g, cx[0], cy[0], 0), c1 = cellCorners(p, g, cx[1], cy[1], 0);
+        Pair gx[4] = {{c0.gx[0], c1.gx[0]}, {c0.gx[1], c1.gx[1]}, {c0.gx[2], c1.gx[2]}, {c0.gx[3], c1.gx[3]}};
+        Pair gy[4] = {{c0.gy[0], c1.gy[0]}, {c0.gy[1], c1.gy[1]}, {c0.gy[2], c1.gy[2]}, {c0.gy[3], c1.gy[3]}};
         Pair fu = u * u * u * (u * (u * 6 - 15) + 10), fv = v * v * v * (v * (v * 6 - 15) + 10);
         Pair u1 = u - 1, v1 = v - 1;
         Pair g00 = gx[0] * u + gy[0] * v, g10 = gx[1] * u1 + gy[1] * v;
@@ -130,13 +125,14 @@ void planeNoiseRun(const int* p, const PlaneGradients& g, const double* sx, cons
     }
 }
 
-// Calls block(v, xs, ys) for every cell of the chunk, v being the ground noise with n terms,
-// and stores the Block it returns. The warp's lattice cells are 128 blocks wide and start at the
-// chunk's corner, so each column meets two of them, whose corner gradients are looked up once.
-// A column is done an octave at a time over all its rows, which keeps the loops short and their
-// iterations independent.
-template <typename BlockFor>
-void fillGround(Chunk& chunk, int n, BlockFor block) {
+// The ground noise with n terms for every cell of the chunk, a column at a time: calls
+// fill(i, xs, ys, v) for local column i, with xs = X / 256 of the column and, for each of the 256
+// rows j, ys[j] = Y / 256 and the noise v[j]. The warp's lattice cells are 128 blocks wide and
+// start at the chunk's corner, so each column meets two of them, whose corner gradients are
+// looked up once. A column is done an octave at a time over all its rows, which keeps the loops
+// short and their iterations independent.
+template <typename FillColumn>
+void fillGround(Chunk& chunk, int n, FillColumn fill) {
     const int* p = noiseTable();
     const PlaneGradients& g = planeGradients();
     double ys[256];
@@ -165,7 +161,7 @@ void fillGround(Chunk& chunk, int n, BlockFor block) {
             a *= 0.5;
             f *= 2.0;
         }
-        for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = block(sum[j], xs, ys[j]);
+        fill(i, xs, ys, sum);
     }
 }
 

@@ -8,15 +8,35 @@ namespace zb {
 
 namespace {
 
-// The default ground's block for ground noise v at (xs, ys); only stone looks at the ore noise.
-struct DefaultBlockFor {
-    const int* p = noiseTable();
+// The default ground's blocks for one column from its ground noise v. Only stone (v > 0.4)
+// looks at the ore noise, which is evaluated for those cells alone, together.
+struct DefaultColumn {
+    Chunk& chunk;
 
-    Block operator()(double v, double xs, double ys) const {
-        if (v < 0) return BL_AIR;
-        if (v < 0.2) return BL_DIRT;
-        if (v <= 0.4) return BL_STONE;
-        double o = planeNoise(p, 15 * xs, 15 * ys);
+    void operator()(unsigned i, double xs, const double* ys, const double* v) const {
+        double oreX[256], oreY[256];
+        unsigned rows[256], ores = 0;
+        for (unsigned j = 0; j < 256; ++j) {
+            Block& b = chunk.at(i, j);
+            if (v[j] < 0) b = BL_AIR;
+            else if (v[j] < 0.2) b = BL_DIRT;
+            else if (v[j] <= 0.4) b = BL_STONE;
+            else {
+                rows[ores] = j;
+                oreX[ores] = 15 * xs;
+                oreY[ores++] = 15 * ys[j];
+            }
+        }
+        if (ores % 2) {  // the noise runs in pairs: repeat the last cell, whose result is dropped
+            oreX[ores] = oreX[ores - 1];
+            oreY[ores] = oreY[ores - 1];
+        }
+        planeNoiseRun(noiseTable(), planeGradients(), oreX, oreY, ores + ores % 2, 1.0, [&](unsigned k, double o) {
+            if (k < ores) chunk.at(i, rows[k]) = oreFor(o);
+        });
+    }
+
+    static Block oreFor(double o) {
         if (o > 0.2 && o < 0.5) return BL_COPPER_ORE;
         if (o > 0.5) return BL_DIAMOND_ORE;
         return BL_STONE;
@@ -83,7 +103,7 @@ void addSlopes(Chunk& chunk) {
 
 void generateDefaultTerrain(Chunk& chunk) {
     if (chunk.cy > LAST_GROUND_CHUNK_ROW) return;
-    fillGround(chunk, 4, DefaultBlockFor());
+    fillGround(chunk, 4, DefaultColumn{chunk});
     addSlopes(chunk);
 }
 
