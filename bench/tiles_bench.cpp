@@ -20,8 +20,10 @@ public:
 class PatternWorld : public zb::World {
 protected:
     void generate(zb::Chunk& chunk) override {
-        const zb::Block kinds[] = {zb::BL_DIRT, {1, 1}, {1, 3}, {1, 5}, {1, 7}, zb::BL_DIRT_STAIR, {2, 2},
-                                   zb::BL_STONE, zb::BL_COPPER_ORE, zb::BL_CONCRETE, {5, 3}, zb::BL_SMILEY};
+        const zb::Block kinds[] = {zb::BL_DIRT,     {1, 1},       {1, 3},
+                                   {1, 5},          {1, 7},       zb::BL_DIRT_STAIR,
+                                   {2, 2},          zb::BL_STONE, zb::BL_COPPER_ORE,
+                                   zb::BL_CONCRETE, {5, 3},       zb::BL_SMILEY};
         for (unsigned k = 0; k < 65536; ++k) chunk.blocks[k] = kinds[(k * 7 + k / 256 * 3) % 12];
     }
 };
@@ -47,8 +49,10 @@ void drawFrames(benchmark::State& state, zb::World& world, bool batched) {
     texture.setView(view);
     for (auto _ : state) {
         texture.clear();
-        if (batched) renderer.renderTiles(&camera, &view);
-        else renderer.renderTilesPerCell(&camera, &view);
+        if (batched)
+            renderer.renderTiles(&camera, &view);
+        else
+            renderer.renderTilesPerCell(&camera, &view);
         finishDrawing(texture);
     }
 }

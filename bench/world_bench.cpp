@@ -78,7 +78,8 @@ void BM_LookupIndexedSameChunk(benchmark::State& state) {
     quiet();
     LookupWorld world(static_cast<unsigned>(state.range(0)));
     for (auto _ : state)
-        for (unsigned i = 0; i < 4096; ++i) benchmark::DoNotOptimize(world.getBlock(0x100 + (i >> 6), 0x100 + (i & 63)));
+        for (unsigned i = 0; i < 4096; ++i)
+            benchmark::DoNotOptimize(world.getBlock(0x100 + (i >> 6), 0x100 + (i & 63)));
     state.SetItemsProcessed(state.iterations() * 4096);
 }
 BENCHMARK(BM_LookupIndexedSameChunk)->Arg(1000);
@@ -98,7 +99,8 @@ void BM_GenerateDefault(benchmark::State& state) { generateOneChunk<zb::World>(s
 BENCHMARK(BM_GenerateDefault)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateDefaultPlain(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(zbtest::referenceDefaultChunk(UNDERGROUND_CX, UNDERGROUND_CY));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zbtest::referenceDefaultChunk(UNDERGROUND_CX, UNDERGROUND_CY));
 }
 BENCHMARK(BM_GenerateDefaultPlain)->Unit(benchmark::kMillisecond);
 

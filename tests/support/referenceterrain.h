@@ -35,14 +35,19 @@ inline void referenceSlopes(zb::Chunk& chunk) {
         for (unsigned r = 1; r <= 254; ++r) {
             zb::Block& b = chunk.at(i, r);
             if (zb::isSolidBlock(b)) continue;
-            zb::Block u = chunk.at(i, r + 1), d = chunk.at(i, r - 1), l = chunk.at(i - 1, r), rt = chunk.at(i + 1, r);
+            zb::Block u = chunk.at(i, r + 1), d = chunk.at(i, r - 1), l = chunk.at(i - 1, r),
+                      rt = chunk.at(i + 1, r);
             std::uint8_t subtype = 0;
             if (zb::isSolidBlock(u) && d == zb::BL_AIR) {
-                if (zb::isSolidBlock(l) && rt == zb::BL_AIR) subtype = 7;
-                else if (l == zb::BL_AIR && zb::isSolidBlock(rt)) subtype = 5;
+                if (zb::isSolidBlock(l) && rt == zb::BL_AIR)
+                    subtype = 7;
+                else if (l == zb::BL_AIR && zb::isSolidBlock(rt))
+                    subtype = 5;
             } else if (zb::isSolidBlock(d) && u == zb::BL_AIR) {
-                if (zb::isSolidBlock(l) && rt == zb::BL_AIR) subtype = 3;
-                else if (l == zb::BL_AIR && zb::isSolidBlock(rt)) subtype = 1;
+                if (zb::isSolidBlock(l) && rt == zb::BL_AIR)
+                    subtype = 3;
+                else if (l == zb::BL_AIR && zb::isSolidBlock(rt))
+                    subtype = 1;
             }
             if (subtype) b = {1, subtype};
         }

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "zb/logging/log.h"
 #include "support/referenceterrain.h"
+#include "zb/logging/log.h"
 
 namespace {
 
@@ -30,23 +30,29 @@ TEST(XmasWorldTest, HouseStandsOnTheGroundAtTheCentre) {
     for (unsigned r = 0; r < 10; ++r) {
         for (unsigned k = 0; k < 14; ++k) {
             zb::Block expected = HOUSE[r][k] == '#' ? zb::BL_DIRT : zb::BL_AIR;
-            EXPECT_EQ(*world.getBlock(HX + 1 + k, GROUND + 9 - r), expected) << "row " << r << " column " << k;
+            EXPECT_EQ(*world.getBlock(HX + 1 + k, GROUND + 9 - r), expected)
+                << "row " << r << " column " << k;
         }
     }
 }
 
 TEST(XmasWorldTest, FloorWallsAndDoorway) {
     xmas::XmasWorld world;
-    for (unsigned x = HX + 1; x <= HX + 0xE; ++x) EXPECT_EQ(*world.getBlock(x, GROUND), zb::BL_DIRT) << std::hex << x;
-    for (unsigned y = GROUND + 1; y <= GROUND + 6; ++y) EXPECT_EQ(*world.getBlock(HX + 1, y), zb::BL_DIRT) << y - GROUND;
-    for (unsigned y = GROUND + 4; y <= GROUND + 6; ++y) EXPECT_EQ(*world.getBlock(HX + 0xD, y), zb::BL_DIRT) << y - GROUND;
-    for (unsigned y = GROUND + 1; y <= GROUND + 3; ++y) EXPECT_EQ(*world.getBlock(HX + 0xD, y), zb::BL_AIR) << y - GROUND;
+    for (unsigned x = HX + 1; x <= HX + 0xE; ++x)
+        EXPECT_EQ(*world.getBlock(x, GROUND), zb::BL_DIRT) << std::hex << x;
+    for (unsigned y = GROUND + 1; y <= GROUND + 6; ++y)
+        EXPECT_EQ(*world.getBlock(HX + 1, y), zb::BL_DIRT) << y - GROUND;
+    for (unsigned y = GROUND + 4; y <= GROUND + 6; ++y)
+        EXPECT_EQ(*world.getBlock(HX + 0xD, y), zb::BL_DIRT) << y - GROUND;
+    for (unsigned y = GROUND + 1; y <= GROUND + 3; ++y)
+        EXPECT_EQ(*world.getBlock(HX + 0xD, y), zb::BL_AIR) << y - GROUND;
     EXPECT_EQ(*world.getBlock(HX, GROUND), zb::BL_AIR);
 }
 
 TEST(XmasWorldTest, OnlyAirAboveTheGroundOutsideTheHouse) {
     xmas::XmasWorld world;
-    const unsigned chunks[][2] = {{0x800000, 0x480000}, {0x7FFFFF, 0x480000}, {0x800001, 0x480001}, {0, 0xFFFFFF}};
+    const unsigned chunks[][2] = {
+        {0x800000, 0x480000}, {0x7FFFFF, 0x480000}, {0x800001, 0x480001}, {0, 0xFFFFFF}};
     for (const auto& c : chunks) {
         int solid = 0;
         for (unsigned j = 0; j < 256; ++j) {
@@ -61,7 +67,8 @@ TEST(XmasWorldTest, OnlyAirAboveTheGroundOutsideTheHouse) {
 }
 
 TEST(XmasWorldTest, GroundChunksMatchThePlainGeneration) {
-    const unsigned chunks[][2] = {{0x800000, 0x47FFFF}, {0x7FFFFF, 0x47FFF0}, {0xFFFFFF, 0}, {0x12345, 0x234567}};
+    const unsigned chunks[][2] = {
+        {0x800000, 0x47FFFF}, {0x7FFFFF, 0x47FFF0}, {0xFFFFFF, 0}, {0x12345, 0x234567}};
     for (const auto& c : chunks) {
         SCOPED_TRACE(testing::Message() << std::hex << c[0] << "," << c[1]);
         xmas::XmasWorld world;

@@ -1,9 +1,8 @@
 #include "zb/renderer/rendersystem.h"
 
-#include <cmath>
-
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <cmath>
 
 #include "zb/system/attreg.h"
 
@@ -11,7 +10,8 @@ namespace zb {
 
 const sf::Color RenderSystem::TILE_COLOUR(179, 76, 78, 255);
 
-RenderSystem::RenderSystem(sf::RenderTarget* target, World* world, EntitySystem* entities, SpriteSystem* sprites)
+RenderSystem::RenderSystem(sf::RenderTarget* target, World* world, EntitySystem* entities,
+                           SpriteSystem* sprites)
     : mTarget(target), mWorld(world), mEntities(entities), mSprites(sprites) {}
 
 void RenderSystem::attach(unsigned handle, unsigned entity) { lookup(handle)->entity = entity; }
@@ -53,7 +53,8 @@ void RenderSystem::forEachVisibleTile(Camera* camera, sf::View* view, Draw draw)
     sf::Vector2u size = mTarget->getSize();
     float cy = worldToChunkRelativeCoords(*camera, camera->getPosition()).y;
     // The view is mirrored about cy, so the top-left pixel names the bottom-left cell.
-    WorldPosition start = chunkRelativeToWorldCoords(*camera, windowToChunkRelativeCoords(*mTarget, *view, 0, 0));
+    WorldPosition start =
+        chunkRelativeToWorldCoords(*camera, windowToChunkRelativeCoords(*mTarget, *view, 0, 0));
     float zoom = camera->getZoom();
     unsigned cols = static_cast<unsigned>(std::ceil(static_cast<float>(size.x >> 3) / zoom) + 1);
     unsigned rows = static_cast<unsigned>(std::ceil(static_cast<float>(size.y >> 3) / zoom) + 1);
@@ -110,22 +111,28 @@ void RenderSystem::appendTriangle(Block block, float left, float top) {
     for (unsigned k = 0; k < 3; ++k) mVertices.emplace_back(corners[(turns + k) & 3], TILE_COLOUR);
 }
 
+void RenderSystem::batchTile(SquareRun& run, Block block, float left, float top, unsigned column,
+                             unsigned row) {
+    if (isTriangleBlock(block)) {
+        appendTriangle(block, left, top);
+    } else if (run.cells && run.column == column && run.lastRow + 1 == row) {
+        // rows grow upward, so the run's top edge moves up
+        run.top = top;
+        run.lastRow = row;
+        ++run.cells;
+    } else {
+        appendRun(run);
+        run = {column, row, 1, left, top, top + 1};
+    }
+}
+
 void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
     mVertices.clear();
     SquareRun run;
-    forEachVisibleTile(camera, view, [this, &run](Block block, float left, float top, unsigned column, unsigned row) {
-        if (isTriangleBlock(block)) {
-            appendTriangle(block, left, top);
-        } else if (run.cells && run.column == column && run.lastRow + 1 == row) {
-            // rows grow upward, so the run's top edge moves up
-            run.top = top;
-            run.lastRow = row;
-            ++run.cells;
-        } else {
-            appendRun(run);
-            run = {column, row, 1, left, top, top + 1};
-        }
-    });
+    forEachVisibleTile(camera, view,
+                       [this, &run](Block block, float left, float top, unsigned column, unsigned row) {
+                           batchTile(run, block, left, top, column, row);
+                       });
     appendRun(run);
     if (!mVertices.empty()) mTarget->draw(mVertices.data(), mVertices.size(), sf::Triangles);
 }

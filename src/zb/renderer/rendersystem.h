@@ -2,12 +2,11 @@
 // The tile renderer: draws every non-air block the target shows as a flat-coloured unit square,
 // slopes and stairs as right triangles, in the camera's mirrored chunk-relative frame. It is
 // also a system whose records drive their entities' "colour_hue" attribute.
-#include <string>
-#include <vector>
-
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <string>
+#include <vector>
 
 #include "zb/system/entitysystem.h"
 #include "zb/system/packedarraysystem.h"
@@ -66,6 +65,8 @@ private:
         unsigned column = 0, lastRow = 0, cells = 0;
         float left = 0, top = 0, bottom = 0;
     };
+    // Adds a cell to the batch: a triangle at once, a square to the open run or a new one.
+    void batchTile(SquareRun& run, Block block, float left, float top, unsigned column, unsigned row);
     void appendRun(const SquareRun& run);
     void appendTriangle(Block block, float left, float top);
 

@@ -13,7 +13,8 @@ void Camera::setPosition(WorldPosition p) {
     mChunkY = p.y >> 8;
     mBlockInChunkX = p.x & 255;
     mBlockInChunkY = p.y & 255;
-    mChunkRelativePosition = {static_cast<float>(mBlockInChunkX) + p.dx, static_cast<float>(mBlockInChunkY) + p.dy};
+    mChunkRelativePosition = {static_cast<float>(mBlockInChunkX) + p.dx,
+                              static_cast<float>(mBlockInChunkY) + p.dy};
 }
 
 void Camera::updateView(const sf::RenderTarget* target, sf::View* view) const {
@@ -43,7 +44,8 @@ sf::Vector2<float> worldToChunkRelativeCoords(const Camera& camera, const WorldP
     return {chunkRelative(p.x, p.dx, camera.getChunkX()), chunkRelative(p.y, p.dy, camera.getChunkY())};
 }
 
-sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px, int py) {
+sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px,
+                                               int py) {
     return target.mapPixelToCoords({px, py}, view);
 }
 
@@ -55,8 +57,8 @@ WorldPosition chunkRelativeToWorldCoords(const Camera& camera, const sf::Vector2
     return p;
 }
 
-WorldPosition windowToWorldCoords(const sf::RenderTarget& target, const sf::View& view, const Camera& camera, int px,
-                                  int py) {
+WorldPosition windowToWorldCoords(const sf::RenderTarget& target, const sf::View& view, const Camera& camera,
+                                  int px, int py) {
     return chunkRelativeToWorldCoords(camera, windowToChunkRelativeCoords(target, view, px, py));
 }
 

@@ -52,13 +52,14 @@ private:
 sf::Vector2<float> worldToChunkRelativeCoords(const Camera& camera, const WorldPosition& p);
 
 // The target's own pixel-to-view mapping of pixel (px, py); no mirroring.
-sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px, int py);
+sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px,
+                                               int py);
 
 // The block holding the chunk-relative point v, with the offset inside it in [0, 1).
 WorldPosition chunkRelativeToWorldCoords(const Camera& camera, const sf::Vector2<float>& v);
 
 // chunkRelativeToWorldCoords of windowToChunkRelativeCoords.
-WorldPosition windowToWorldCoords(const sf::RenderTarget& target, const sf::View& view, const Camera& camera, int px,
-                                  int py);
+WorldPosition windowToWorldCoords(const sf::RenderTarget& target, const sf::View& view, const Camera& camera,
+                                  int px, int py);
 
 }  // namespace zb

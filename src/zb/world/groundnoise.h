@@ -77,7 +77,9 @@ inline double planeNoise(const int* p, const NoiseAxis& ax, const NoiseAxis& ay,
     return cornerNoise(cellCorners(p, planeGradients(), ax.cell, ay.cell, z), ax, ay);
 }
 
-inline double planeNoise(const int* p, double x, double y) { return planeNoise(p, noiseAxis(x), noiseAxis(y), 0); }
+inline double planeNoise(const int* p, double x, double y) {
+    return planeNoise(p, noiseAxis(x), noiseAxis(y), 0);
+}
 
 // fracSum(x, y, 0, n, w).
 inline double planeFracSum(const int* p, double x, double y, int n, double w) {
@@ -110,7 +112,8 @@ void planeNoiseRun(const int* p, const PlaneGradients& g, const double* sx, cons
         fx -= (x < fx) ? one : Pair{0.0, 0.0};
         fy -= (y < fy) ? one : Pair{0.0, 0.0};
         Pair u = x - fx, v = y - fy;
-        IntPair cx = __builtin_convertvector(fx, IntPair) & 255, cy = __builtin_convertvector(fy, IntPair) & 255;
+        IntPair cx = __builtin_convertvector(fx, IntPair) & 255,
+                cy = __builtin_convertvector(fy, IntPair) & 255;
         CellCorners c0 = cellCorners(p, g, cx[0], cy[0], 0), c1 = cellCorners(p, g, cx[1], cy[1], 0);
         Pair gx[4] = {{c0.gx[0], c1.gx[0]}, {c0.gx[1], c1.gx[1]}, {c0.gx[2], c1.gx[2]}, {c0.gx[3], c1.gx[3]}};
         Pair gy[4] = {{c0.gy[0], c1.gy[0]}, {c0.gy[1], c1.gy[1]}, {c0.gy[2], c1.gy[2]}, {c0.gy[3], c1.gy[3]}};

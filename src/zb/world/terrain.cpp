@@ -18,9 +18,12 @@ struct DefaultColumn {
         unsigned rows[256], ores = 0;
         for (unsigned j = 0; j < 256; ++j) {
             Block& b = chunk.at(i, j);
-            if (v[j] < 0) b = BL_AIR;
-            else if (v[j] < 0.2) b = BL_DIRT;
-            else if (v[j] <= 0.4) b = BL_STONE;
+            if (v[j] < 0)
+                b = BL_AIR;
+            else if (v[j] < 0.2)
+                b = BL_DIRT;
+            else if (v[j] <= 0.4)
+                b = BL_STONE;
             else {
                 rows[ores] = j;
                 oreX[ores] = 15 * xs;
@@ -31,9 +34,10 @@ struct DefaultColumn {
             oreX[ores] = oreX[ores - 1];
             oreY[ores] = oreY[ores - 1];
         }
-        planeNoiseRun(noiseTable(), planeGradients(), oreX, oreY, ores + ores % 2, 1.0, [&](unsigned k, double o) {
-            if (k < ores) chunk.at(i, rows[k]) = oreFor(o);
-        });
+        planeNoiseRun(noiseTable(), planeGradients(), oreX, oreY, ores + ores % 2, 1.0,
+                      [&](unsigned k, double o) {
+                          if (k < ores) chunk.at(i, rows[k]) = oreFor(o);
+                      });
     }
 
     static Block oreFor(double o) {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
-
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <boost/variant/get.hpp>
+#include <cmath>
+#include <memory>
 
 #include "zb/system/attreg.h"
 
@@ -43,8 +42,10 @@ struct Scene {
         camera.updateView(&texture, &view);
         texture.setView(view);
         texture.clear(BACKGROUND);
-        if (batched) renderer.render(&camera, &view);
-        else renderer.renderTilesPerCell(&camera, &view);
+        if (batched)
+            renderer.render(&camera, &view);
+        else
+            renderer.renderTilesPerCell(&camera, &view);
         texture.display();
         return texture.getTexture().copyToImage();
     }
@@ -64,11 +65,13 @@ sf::Vector2u cellPixel(int x, int y, float fx = 0.5f, float fy = 0.5f) {
     return {static_cast<unsigned>((x + 5.5f + fx) * 8), static_cast<unsigned>((13 - y + 0.5f + fy) * 8)};
 }
 
-bool filled(const sf::Image& image, sf::Vector2u p) { return image.getPixel(p.x, p.y) == zb::RenderSystem::TILE_COLOUR; }
+bool filled(const sf::Image& image, sf::Vector2u p) {
+    return image.getPixel(p.x, p.y) == zb::RenderSystem::TILE_COLOUR;
+}
 
 TEST(RenderTilesTest, CellsLandWhereTheMirroredFrameSays) {
     PaintedWorld world;
-    world.paint(2, 9, zb::BL_DIRT);  // two rows above the camera
+    world.paint(2, 9, zb::BL_DIRT);   // two rows above the camera
     world.paint(4, 7, zb::BL_STONE);  // the camera's own cell
     Scene scene(160, 120, &world, START);
     sf::Image image = scene.draw();
@@ -78,14 +81,15 @@ TEST(RenderTilesTest, CellsLandWhereTheMirroredFrameSays) {
     for (unsigned py : {52u, 59u}) {
         for (unsigned px : {76u, 83u}) EXPECT_TRUE(filled(image, {px, py})) << px << "," << py;
     }
-    for (sf::Vector2u outside : {sf::Vector2u(76, 51), sf::Vector2u(76, 60), sf::Vector2u(75, 52), sf::Vector2u(84, 52)})
+    for (sf::Vector2u outside :
+         {sf::Vector2u(76, 51), sf::Vector2u(76, 60), sf::Vector2u(75, 52), sf::Vector2u(84, 52)})
         EXPECT_FALSE(filled(image, outside)) << outside.x << "," << outside.y;
 }
 
 TEST(RenderTilesTest, EveryFullBlockKindIsTheSameSquare) {
-    const zb::Block kinds[] = {zb::BL_DIRT,        zb::BL_STONE,     zb::BL_COPPER_ORE, zb::BL_DIAMOND_ORE,
-                               zb::BL_IRON_ORE,    zb::BL_CONCRETE,  zb::BL_SMILEY,     {1, 2},
-                               {5, 4}};  // even subtypes are full blocks
+    const zb::Block kinds[] = {zb::BL_DIRT,        zb::BL_STONE,    zb::BL_COPPER_ORE,
+                               zb::BL_DIAMOND_ORE, zb::BL_IRON_ORE, zb::BL_CONCRETE,
+                               zb::BL_SMILEY,      {1, 2},          {5, 4}};  // even subtypes are full blocks
     PaintedWorld world;
     for (int k = 0; k < 9; ++k) world.paint(-4 + 2 * k, 3, kinds[k]);
     Scene scene(160, 120, &world, START);
@@ -117,8 +121,9 @@ TEST(RenderTilesTest, SlopesAndStairsHaveTheirSolidCorner) {
         Scene scene(160, 120, &world, START);
         sf::Image image = scene.draw(batched);
         for (int k = 0; k < 10; ++k) {
-            SCOPED_TRACE(testing::Message() << (batched ? "batched " : "per cell ") << int(cases[k].block.type) << ","
-                                            << int(cases[k].block.subtype));
+            SCOPED_TRACE(testing::Message()
+                         << (batched ? "batched " : "per cell ") << int(cases[k].block.type) << ","
+                         << int(cases[k].block.subtype));
             int x = -4 + 2 * k, y = 1 + 2 * (k % 2);
             const float* solid = near[cases[k].solid];
             const float* opposite = near[(cases[k].solid + 2) % 4];
@@ -134,7 +139,9 @@ TEST(RenderTilesTest, PartlyVisibleEdgeCellsAreDrawn) {
         float dx, dy, zoom;
         unsigned width, height;
     } cases[] = {
-        {0.5f, 0.0f, 1.0f, 160, 120}, {0.25f, 0.75f, 1.0f, 163, 121}, {0.9f, 0.1f, 3.0f, 800, 600},
+        {0.5f, 0.0f, 1.0f, 160, 120},
+        {0.25f, 0.75f, 1.0f, 163, 121},
+        {0.9f, 0.1f, 3.0f, 800, 600},
         {0.0f, 0.0f, 2.5f, 200, 150},
     };
     SolidWorld world;
@@ -144,7 +151,8 @@ TEST(RenderTilesTest, PartlyVisibleEdgeCellsAreDrawn) {
         sf::Image image = scene.draw();
         unsigned uncovered = 0;
         for (unsigned y = 0; y < c.height; ++y)
-            for (unsigned x = 0; x < c.width; ++x) uncovered += image.getPixel(x, y) != zb::RenderSystem::TILE_COLOUR;
+            for (unsigned x = 0; x < c.width; ++x)
+                uncovered += image.getPixel(x, y) != zb::RenderSystem::TILE_COLOUR;
         EXPECT_EQ(uncovered, 0u);
     }
 }
@@ -164,10 +172,26 @@ TEST(RenderTilesTest, AllAirDrawsNothing) {
 // Every block kind, scattered, drawn both ways at the game's zoom: the images may differ only
 // on pixels that a triangle's long edge passes through.
 TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
-    const zb::Block kinds[] = {zb::BL_AIR,         zb::BL_DIRT,        zb::BL_DIRT_SLOPE, {1, 3},         {1, 5},
-                               {1, 7},             zb::BL_DIRT_STAIR,  {2, 2},            zb::BL_STONE,   zb::BL_COPPER_ORE,
-                               zb::BL_DIAMOND_ORE, zb::BL_IRON_ORE,    zb::BL_CONCRETE,   {5, 1},         {5, 3},
-                               {5, 5},             {5, 7},             {6, 0},            {6, 2},         zb::BL_SMILEY};
+    const zb::Block kinds[] = {zb::BL_AIR,
+                               zb::BL_DIRT,
+                               zb::BL_DIRT_SLOPE,
+                               {1, 3},
+                               {1, 5},
+                               {1, 7},
+                               zb::BL_DIRT_STAIR,
+                               {2, 2},
+                               zb::BL_STONE,
+                               zb::BL_COPPER_ORE,
+                               zb::BL_DIAMOND_ORE,
+                               zb::BL_IRON_ORE,
+                               zb::BL_CONCRETE,
+                               {5, 1},
+                               {5, 3},
+                               {5, 5},
+                               {5, 7},
+                               {6, 0},
+                               {6, 2},
+                               zb::BL_SMILEY};
     PaintedWorld world;
     for (int x = -20; x < 30; ++x)
         for (int y = -10; y < 25; ++y) world.paint(x, y, kinds[(x * 7 + y * 3 + 100) % 20]);
@@ -180,7 +204,8 @@ TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
             if (batched.getPixel(px, py) == perCell.getPixel(px, py)) continue;
             ++differing;
             // The pixel centre in view coordinates, then its cell and its place in the cell.
-            sf::Vector2f v = scene.texture.mapPixelToCoords({static_cast<int>(px), static_cast<int>(py)}, scene.view);
+            sf::Vector2f v =
+                scene.texture.mapPixelToCoords({static_cast<int>(px), static_cast<int>(py)}, scene.view);
             v += sf::Vector2f(0.5f, 0.5f) / 24.0f;
             float worldY = 2 * 7.6f - v.y;  // undo the mirror about the camera's y
             int x = static_cast<int>(std::floor(v.x)), y = static_cast<int>(std::floor(worldY));

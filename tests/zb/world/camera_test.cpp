@@ -56,9 +56,10 @@ TEST(CameraTest, ChunkRelativeToWorldNamesTheBlockHoldingThePoint) {
         unsigned block;
         float offset;
     } cases[] = {
-        {3.5f, 0x80000003, 0.5f}, {-0.25f, 0x7FFFFFFF, 0.75f}, {3.0f, 0x80000003, 0.0f},  // boundary: the block above
-        {0.0f, 0x80000000, 0.0f}, {-1.0f, 0x7FFFFFFF, 0.0f},   {256.0f, 0x80000100, 0.0f},
-        {-300.5f, 0x7FFFFED3, 0.5f},
+        {3.5f, 0x80000003, 0.5f},   {-0.25f, 0x7FFFFFFF, 0.75f},
+        {3.0f, 0x80000003, 0.0f},  // boundary: the block above
+        {0.0f, 0x80000000, 0.0f},   {-1.0f, 0x7FFFFFFF, 0.0f},
+        {256.0f, 0x80000100, 0.0f}, {-300.5f, 0x7FFFFED3, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
@@ -74,8 +75,10 @@ TEST(CameraTest, RoundTripNearTheCamera) {
     zb::Camera camera(START);
     for (int dx = -700; dx <= 700; dx += 37) {
         for (float offset : {0.0f, 0.125f, 0.5f, 0.875f}) {
-            zb::WorldPosition p{START.x + dx, START.y - dx, offset, 1.0f - offset == 1.0f ? 0.0f : 1.0f - offset};
-            zb::WorldPosition back = zb::chunkRelativeToWorldCoords(camera, zb::worldToChunkRelativeCoords(camera, p));
+            zb::WorldPosition p{START.x + dx, START.y - dx, offset,
+                                1.0f - offset == 1.0f ? 0.0f : 1.0f - offset};
+            zb::WorldPosition back =
+                zb::chunkRelativeToWorldCoords(camera, zb::worldToChunkRelativeCoords(camera, p));
             SCOPED_TRACE(testing::Message() << p << " came back as " << back);
             EXPECT_EQ(back.x, p.x);
             EXPECT_EQ(back.y, p.y);

@@ -14,7 +14,8 @@ TEST(NoiseTest, ReferenceValueBitForBit) { EXPECT_EQ(pnoise(3.14, 42, 7), 0.1369
 
 TEST(NoiseTest, ZeroAtLatticePointsOnly) {
     const double points[][3] = {{0, 0, 0}, {1, 2, 3}, {-7, 300, 12}, {255, 256, -1}, {1e6, 0, 5}};
-    for (const auto& q : points) EXPECT_EQ(pnoise(q[0], q[1], q[2]), 0.0) << q[0] << "," << q[1] << "," << q[2];
+    for (const auto& q : points)
+        EXPECT_EQ(pnoise(q[0], q[1], q[2]), 0.0) << q[0] << "," << q[1] << "," << q[2];
     EXPECT_NE(pnoise(0.5, 0.25, 0.0), 0.0);
     EXPECT_EQ(zb::noise(2.5), pnoise(2.5, 0, 0));
     EXPECT_EQ(zb::noise(2.5, 1.25), pnoise(2.5, 1.25, 0));
@@ -41,7 +42,8 @@ TEST(NoiseTest, PlaneNoiseEqualsPnoise) {
         double x = zb::random(-300.0, 3e8), y = zb::random(-300.0, 3e8);
         int z = k % 2 ? 10 : 0;
         double expected = pnoise(x, y, z);
-        ASSERT_EQ(zb::planeNoise(p, zb::noiseAxis(x), zb::noiseAxis(y), z), expected) << x << "," << y << "," << z;
+        ASSERT_EQ(zb::planeNoise(p, zb::noiseAxis(x), zb::noiseAxis(y), z), expected)
+            << x << "," << y << "," << z;
         if (z == 0) {
             ASSERT_EQ(zb::planeFracSum(p, x, y, 4, 1.0), zb::fracSum(x, y, 0.0, 4, 1.0)) << x << "," << y;
         }
@@ -70,7 +72,8 @@ struct PolarPair {
 PolarPair expectedPair(const std::vector<int>& values) {
     PolarPair pair;
     for (;;) {
-        double x1 = 2.0 * values[pair.consumed] / RAND_MAX - 1, x2 = 2.0 * values[pair.consumed + 1] / RAND_MAX - 1;
+        double x1 = 2.0 * values[pair.consumed] / RAND_MAX - 1,
+               x2 = 2.0 * values[pair.consumed + 1] / RAND_MAX - 1;
         pair.consumed += 2;
         double s = x1 * x1 + x2 * x2;
         if (s < 1) {

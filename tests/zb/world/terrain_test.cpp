@@ -89,8 +89,10 @@ TEST(DefaultTerrainTest, NoSlopesOnChunkBorders) {
     for (const auto& b : border) {
         unsigned x = b[0], y = b[1];
         if (y > 0) chunk.at(x, y - 1) = zb::BL_DIRT;
-        if (x < 255) chunk.at(x + 1, y) = zb::BL_DIRT;
-        else chunk.at(x, y + 1) = zb::BL_DIRT;
+        if (x < 255)
+            chunk.at(x + 1, y) = zb::BL_DIRT;
+        else
+            chunk.at(x, y + 1) = zb::BL_DIRT;
     }
     zb::addSlopes(chunk);
     for (const auto& b : border) EXPECT_EQ(chunk.at(b[0], b[1]), zb::BL_AIR) << b[0] << "," << b[1];
@@ -98,7 +100,8 @@ TEST(DefaultTerrainTest, NoSlopesOnChunkBorders) {
     zb::World world;
     world.getBlock(0x80000000, 0x47FFFF00);
     for (unsigned k = 0; k < 256; ++k) {
-        for (auto cell : {std::make_pair(k, 0u), std::make_pair(k, 255u), std::make_pair(0u, k), std::make_pair(255u, k)}) {
+        for (auto cell : {std::make_pair(k, 0u), std::make_pair(k, 255u), std::make_pair(0u, k),
+                          std::make_pair(255u, k)}) {
             zb::Block b = *world.getBlock(0x80000000 + cell.first, 0x47FFFF00 + cell.second);
             EXPECT_FALSE(b.type == 1 && (b.subtype & zb::SLOPE_BIT)) << cell.first << "," << cell.second;
         }

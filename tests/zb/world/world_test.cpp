@@ -46,7 +46,8 @@ TEST_F(WorldTest, LogsOneLinePerNewChunkInHex) {
     world.getBlock(0x800000FF, 0x47FFFFFF);
     world.getBlock(0x80000000, 0x47FFFF00);
     std::string log = takeLog();
-    EXPECT_TRUE(std::regex_match(log, std::regex("DEBUG - world\\.cpp\\([0-9]+\\): Generating chunk 800000,47ffff\n")))
+    EXPECT_TRUE(std::regex_match(
+        log, std::regex("DEBUG - world\\.cpp\\([0-9]+\\): Generating chunk 800000,47ffff\n")))
         << log;
     world.getBlock(0xFFFFFFFF, 0);
     world.getBlock(0, 0);
@@ -94,7 +95,6 @@ TEST(WorldGenerateTest, OverriddenGenerationFillsAFreshChunkOnce) {
     EXPECT_EQ(world.lastCx, 0x12u);
     EXPECT_EQ(world.lastCy, 0x34u);
 }
-
 
 TEST(ChunkIndexTest, FindsEveryChunkAmongThousandsAndNothingElse) {
     std::vector<zb::Chunk> chunks(5000);

@@ -42,16 +42,12 @@ TEST(WorldPositionTest, NormaliseMovesWholeOffsetsIntoTheBlock) {
         unsigned expectedX;
         float expectedDx;
     } cases[] = {
-        {10, 0.25f, 10, 0.25f},        // already in range: untouched
-        {10, 0.0f, 10, 0.0f},
-        {10, 1.0f, 11, 0.0f},          // exactly one: next block, offset 0
-        {10, 2.5f, 12, 0.5f},
-        {10, -0.25f, 9, 0.75f},        // negative: the block below
-        {10, -1.0f, 9, 0.0f},
-        {10, -2.5f, 7, 0.5f},
-        {0, -0.5f, 0xFFFFFFFF, 0.5f},  // wraps below 0
-        {0xFFFFFFFF, 1.5f, 0, 0.5f},   // and above 0xFFFFFFFF
-        {10, -1e-9f, 10, 0.0f},        // 1 - 1e-9 is 1 in float: the boundary itself
+        {10, 0.25f, 10, 0.25f},                               // already in range: untouched
+        {10, 0.0f, 10, 0.0f},        {10, 1.0f, 11, 0.0f},    // exactly one: next block, offset 0
+        {10, 2.5f, 12, 0.5f},        {10, -0.25f, 9, 0.75f},  // negative: the block below
+        {10, -1.0f, 9, 0.0f},        {10, -2.5f, 7, 0.5f},   {0, -0.5f, 0xFFFFFFFF, 0.5f},  // wraps below 0
+        {0xFFFFFFFF, 1.5f, 0, 0.5f},  // and above 0xFFFFFFFF
+        {10, -1e-9f, 10, 0.0f},       // 1 - 1e-9 is 1 in float: the boundary itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " + " << c.dx);
