@@ -17,7 +17,7 @@ namespace fs = boost::filesystem;
 constexpr int SHEETS = 20;
 
 struct Sheets {
-    Sheets() : gl(), dir(fs::temp_directory_path() / fs::unique_path("zb-bench-%%%%-%%%%")) {
+    Sheets() : dir(fs::temp_directory_path() / fs::unique_path("zb-bench-%%%%-%%%%")) {
         fs::create_directories(dir);
         sf::Image sheet;
         sheet.create(64, 64, sf::Color::White);
@@ -29,7 +29,6 @@ struct Sheets {
         }
     }
     ~Sheets() { fs::remove_all(dir); }
-    sf::Context gl;  // as the game's window gives while sheets load
     fs::path dir;
     zb::TextureManager textures;
 };
@@ -58,4 +57,14 @@ BENCHMARK(BM_WatcherFrameNothingChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// One OpenGL context for the whole run, as the game's window is: without it SFML opens and closes a
+// context (and an X connection) around texture work, and a virtual display that resets when its
+// last client leaves can refuse the next one.
+int main(int argc, char** argv) {
+    sf::Context gl;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -71,12 +71,6 @@ private:
     fs::path mDir;
 };
 
-// In the game the window's OpenGL context is active while sheets load; without one, SFML makes a
-// short-lived context for every texture operation.
-struct ActiveContext {
-    sf::Context context;
-};
-
 // The log lines are written as at start-up, into a stream that drops them.
 struct QuietLog {
     QuietLog() : out(nullptr), logger(out) { zb::log = &logger; }
@@ -94,7 +88,6 @@ std::unique_ptr<zb::LuaSpecManager> runScripts(const BenchRoot& root) {
 void BM_LuaRunOnly(benchmark::State& state) {
     BenchRoot root;
     QuietLog quiet;
-    ActiveContext gl;
     for (auto _ : state) {
         auto specs = runScripts(root);
         benchmark::DoNotOptimize(specs->getAllResources().size());
@@ -105,7 +98,6 @@ BENCHMARK(BM_LuaRunOnly)->Unit(benchmark::kMillisecond);
 void BM_LuaRunAndBuildSprites(benchmark::State& state) {
     BenchRoot root;
     QuietLog quiet;
-    ActiveContext gl;
     for (auto _ : state) {
         zb::TextureManager textures;
         textures.setRootPath(root.res());
@@ -120,7 +112,6 @@ BENCHMARK(BM_LuaRunAndBuildSprites)->Unit(benchmark::kMillisecond);
 void BM_BuildWithSheetsLoaded(benchmark::State& state) {
     BenchRoot root;
     QuietLog quiet;
-    ActiveContext gl;
     zb::TextureManager textures;
     textures.setRootPath(root.res());
     for (int s = 0; s < 4; ++s) textures.add("sheet" + std::to_string(s) + ".png");
@@ -135,7 +126,6 @@ BENCHMARK(BM_BuildWithSheetsLoaded)->Unit(benchmark::kMillisecond);
 void BM_SheetsOnly(benchmark::State& state) {
     BenchRoot root;
     QuietLog quiet;
-    ActiveContext gl;
     for (auto _ : state) {
         zb::TextureManager textures;
         textures.setRootPath(root.res());
@@ -146,4 +136,14 @@ BENCHMARK(BM_SheetsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// One OpenGL context for the whole run, as the game's window is: without it SFML opens and closes a
+// context (and an X connection) around texture work, and a virtual display that resets when its
+// last client leaves can refuse the next one.
+int main(int argc, char** argv) {
+    sf::Context gl;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
