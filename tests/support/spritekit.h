@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <gtest/gtest.h>
+
 #include <luabind/luabind.hpp>
 
 #include "support/temproot.h"

@@ -1,11 +1,11 @@
 #include "xmas/controller/zorbincontroller.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/logcapture.h"
 #include "support/spritekit.h"
@@ -116,8 +116,9 @@ public:
         zb::createRegistries();
         zb::registerCoreAttributesV1();
         kit.root.png("sheet.png", 8, 8, sf::Color::White);
-        kit.sprite("{name='still', sprite_sheet='sheet.png', width=2, height=2, pivots=3,"
-                   " frame={ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
+        kit.sprite(
+            "{name='still', sprite_sheet='sheet.png', width=2, height=2, pivots=3,"
+            " frame={ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
         std::string modes;
         for (const char* m : {"facr", "facl", "wlkr", "wlkl", "jmpr", "jmpl", "whkr", "whkl"})
             modes += std::string(m) + "='still', ";
@@ -141,7 +142,9 @@ public:
     }
 
     zb::Entity& entity() { return *entities.lookup(player); }
-    float& attr(std::uint16_t zb::AttReg::*field) { return entity().attrib<float>(zb::AttReg::sAttReg->*field); }
+    float& attr(std::uint16_t zb::AttReg::*field) {
+        return entity().attrib<float>(zb::AttReg::sAttReg->*field);
+    }
     bool& onGround() { return entity().attrib<bool>(zb::AttReg::sAttReg->on_ground); }
 
     // One frame of the controller with these keys held: a left, d right, w jump; L, R, U the arrows.
@@ -149,12 +152,24 @@ public:
         held.clear();
         for (char k : keys) {
             switch (k) {
-                case 'a': held.insert(Key::A); break;
-                case 'd': held.insert(Key::D); break;
-                case 'w': held.insert(Key::W); break;
-                case 'L': held.insert(Key::Left); break;
-                case 'R': held.insert(Key::Right); break;
-                case 'U': held.insert(Key::Up); break;
+                case 'a':
+                    held.insert(Key::A);
+                    break;
+                case 'd':
+                    held.insert(Key::D);
+                    break;
+                case 'w':
+                    held.insert(Key::W);
+                    break;
+                case 'L':
+                    held.insert(Key::Left);
+                    break;
+                case 'R':
+                    held.insert(Key::Right);
+                    break;
+                case 'U':
+                    held.insert(Key::Up);
+                    break;
             }
         }
         composite.calls.clear();
@@ -174,8 +189,9 @@ public:
     RecordingComposite composite{nullptr, &entities, &kit.sprites, &kit.textures};
     unsigned player = 0, component = 0, netMap = 0;
     std::set<sf::Keyboard::Key> held;
-    ZorbinController controller{&entities, &kit.sprites, &composite, 0x10000, 0x10000,
-                                [this](sf::Keyboard::Key k) { return held.count(k) > 0; }};
+    ZorbinController controller{&entities,  &kit.sprites,
+                                &composite, 0x10000,
+                                0x10000,    [this](sf::Keyboard::Key k) { return held.count(k) > 0; }};
 };
 
 TEST_F(Controller, IsASystemWithoutRecords) {
@@ -211,15 +227,17 @@ TEST_F(Controller, KeySequences) {
     const float third = 1.0f / 3;
     const Row rows[] = {
         {"a walk to the right starts at 5 and gains a third a frame, arrows too",
-         true, 0, 0,
+         true,
+         0,
+         0,
          {{1, "d", false, 5, 0, 0, true, 2, true, Calls{"f2"} + walk('r')},
           {1, "d", false, 5 + third, 0, 0, true, 2, true, speeds((5 + third) / 5)},
           {1, "R", false, 5 + 2 * third, 0, 0, true, 2, true, speeds((5 + 2 * third) / 5)}}},
-        {"the walk speed stops at 25",
-         true, 0, 0,
-         {{70, "d", false, 25, 0, 0, true, 2, true, speeds(5)}}},
+        {"the walk speed stops at 25", true, 0, 0, {{70, "d", false, 25, 0, 0, true, 2, true, speeds(5)}}},
         {"the second update of a walk against walkDirection is a turn",
-         true, 0, 0,
+         true,
+         0,
+         0,
          {{1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')},
           {1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')},
           {1, "L", false, -5 - third, 0, 0, true, 1, true, speeds((5 + third) / 5)},
@@ -228,43 +246,59 @@ TEST_F(Controller, KeySequences) {
           {1, "d", false, 5, 0, 0, true, 2, true, Calls{"f2"} + walk('r')},
           {1, "d", false, 5 + third, 0, 0, true, 2, true, speeds((5 + third) / 5)}}},
         {"releasing after two updates keeps the facing",
-         true, 0, 0,
+         true,
+         0,
+         0,
          {{2, "d", false, 5 + third, 0, 0, true, 2, true, speeds((5 + third) / 5)},
           {1, "", false, 0, 0, 0, true, 2, false, stand('r', 2)},
           {1, "", false, 0, 0, 0, true, 2, false, {}}}},
         {"after a walk of one update the stand follows walkDirection",
-         true, 0, 0,
+         true,
+         0,
+         0,
          {{1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')},
           {1, "", false, 0, 0, 0, true, 2, false, stand('r', 2)}}},
         {"left while walking right goes to -5 at once",
-         true, 0, 0,
+         true,
+         0,
+         0,
          {{3, "d", false, 5 + 2 * third, 0, 0, true, 2, true, speeds((5 + 2 * third) / 5)},
           {1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')}}},
         {"both keys go left",
-         true, 0, 0,
+         true,
+         0,
+         0,
          {{1, "ad", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')}}},
         {"a landing with right held keeps its speed; a jump takes the walk speed along",
-         false, 10, 10,
+         false,
+         10,
+         10,
          {{1, "d", true, 10, 10, 0, true, 2, true, Calls{"f2"} + walk('r')},
           {1, "dw", false, 0, 10 + third, 40, false, 2, false, speeds((10 + third) / 5) + air('r')},
           {1, "d", false, 0, 10 + 2 * third, 40, false, 2, false, air('r')}}},
         {"a landing with no key stops the player",
-         false, 7, 7,
+         false,
+         7,
+         7,
          {{1, "", true, 0, 7, 0, true, 0, false, stand('l', 0)},
           {1, "", false, 0, 7, 0, true, 0, false, {}}}},
-        {"a jump from standing",
-         true, 0, 0,
-         {{1, "U", false, 0, 0, 40, false, 0, false, air('l')}}},
+        {"a jump from standing", true, 0, 0, {{1, "U", false, 0, 0, 40, false, 0, false, air('l')}}},
         {"steering left in the air drops rightward speed at once",
-         false, 0, 10,
+         false,
+         0,
+         10,
          {{1, "a", false, 0, 0, 0, false, 1, false, Calls{"f1"} + air('l')},
           {1, "a", false, 0, -third, 0, false, 1, false, air('l')},
           {1, "", false, 0, -third * 0.99f, 0, false, 1, false, {}}}},
         {"with no key in the air a small speed snaps to 0",
-         false, 0, 0.005f,
+         false,
+         0,
+         0.005f,
          {{1, "", false, 0, 0, 0, false, 0, false, {}}}},
         {"with no key in the air the speed decays by 1 %",
-         false, 0, 10,
+         false,
+         0,
+         10,
          {{1, "", false, 0, 9.9f, 0, false, 0, false, {}}}},
     };
     for (const Row& row : rows) {
@@ -328,10 +362,12 @@ TEST_F(Controller, StoppingTheSwingRestoresTheArm) {
     const Case cases[] = {
         {"in the air the next update sets the arm", "", true, {}},
         {"standing", "", false, {mode(6, "fac", 'l', false), mode(5, "fac", 'l', false)}},
-        {"walking right", "dd", false,
-         {mode(6, "wlk", 'r', true), mode(5, "wlk", 'r', true), "s6=" + number(gv / 5), "s5=" + number(gv / 5)}},
-        {"walking left", "aa", false,
-         {mode(6, "wlk", 'l', true), mode(5, "wlk", 'l', true), "s6=1", "s5=1"}},
+        {"walking right",
+         "dd",
+         false,
+         {mode(6, "wlk", 'r', true), mode(5, "wlk", 'r', true), "s6=" + number(gv / 5),
+          "s5=" + number(gv / 5)}},
+        {"walking left", "aa", false, {mode(6, "wlk", 'l', true), mode(5, "wlk", 'l', true), "s6=1", "s5=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,8 +25,8 @@ float clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 }  // namespace
 
 ZorbinController::ZorbinController(zb::EntitySystem* entities, zb::SpriteManager* sprites,
-                                   zb::CompositeSpriteSystem* composite, unsigned entity, unsigned compositeComponent,
-                                   KeyDown keyDown)
+                                   zb::CompositeSpriteSystem* composite, unsigned entity,
+                                   unsigned compositeComponent, KeyDown keyDown)
     : mEntities(entities),
       mSprites(sprites),
       mComposite(composite),
@@ -34,7 +34,8 @@ ZorbinController::ZorbinController(zb::EntitySystem* entities, zb::SpriteManager
       mCompositeComponent(compositeComponent),
       mKeyDown(std::move(keyDown)) {
     CHECK(mEntities && mSprites && mComposite && mKeyDown)
-        << "the zorbin controller needs an entity system, sprites, the composite sprite system and a keyboard";
+        << "the zorbin controller needs an entity system, sprites, the composite sprite system and a "
+           "keyboard";
 }
 
 void ZorbinController::setKeySource(KeyDown keyDown) {

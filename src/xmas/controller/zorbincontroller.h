@@ -1,9 +1,8 @@
 #pragma once
+#include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <SFML/Window/Keyboard.hpp>
 
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/renderer/spritemanager.h"
@@ -16,11 +15,11 @@ namespace xmas {
 using KeyDown = std::function<bool(sf::Keyboard::Key)>;
 
 struct ZorbinInfo {
-    std::int32_t facing = 0;  // 1 left, 2 right, 0 not yet set: also the composite's facing direction
-    bool walking = false;     // in the walking state on the ground
+    std::int32_t facing = 0;         // 1 left, 2 right, 0 not yet set: also the composite's facing direction
+    bool walking = false;            // in the walking state on the ground
     std::int32_t walkDirection = 1;  // 0 the current walk goes left, 1 right; written when a walk turns
-    bool justLanded = false;  // a landing message arrived since the last pass 2
-    bool whackingRight = false;  // the net swing is on
+    bool justLanded = false;         // a landing message arrived since the last pass 2
+    bool whackingRight = false;      // the net swing is on
 };
 
 // Turns the movement keys into the player's velocities and the animation of its composite sprite.
@@ -28,14 +27,15 @@ struct ZorbinInfo {
 // turns and stops; in the air it steers "vx"; physics, updated after it, does the moving.
 class ZorbinController : public zb::ISystem<ZorbinInfo> {
 public:
-    static constexpr float GUY_JSPEED = 40.0f;       // jump speed, blocks/s
-    static constexpr float GUY_HSPEED = 5.0f;        // walk start speed; walk animations at normal rate
-    static constexpr float GUY_MAXHSPEED = 25.0f;    // blocks/s
+    static constexpr float GUY_JSPEED = 40.0f;        // jump speed, blocks/s
+    static constexpr float GUY_HSPEED = 5.0f;         // walk start speed; walk animations at normal rate
+    static constexpr float GUY_MAXHSPEED = 25.0f;     // blocks/s
     static constexpr float GUY_ACCELERATION = 20.0f;  // blocks/s^2, on the ground and in the air
 
     // None is owned. compositeComponent is the player's record in the composite sprite system.
-    ZorbinController(zb::EntitySystem* entities, zb::SpriteManager* sprites, zb::CompositeSpriteSystem* composite,
-                     unsigned entity, unsigned compositeComponent, KeyDown keyDown = &sf::Keyboard::isKeyPressed);
+    ZorbinController(zb::EntitySystem* entities, zb::SpriteManager* sprites,
+                     zb::CompositeSpriteSystem* composite, unsigned entity, unsigned compositeComponent,
+                     KeyDown keyDown = &sf::Keyboard::isKeyPressed);
 
     unsigned add() override { return zb::InvalidID; }
     void remove(unsigned) override {}

@@ -23,7 +23,8 @@ SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
     if (sprite.type == Sprite::Animated) {
         const AnimatedSprite& a = animationOf(sprite);
         int count = frameCount(a);
-        CHECK(count > 0) << "composite part " << s.part << " shows sprite " << a.id << ", which has no frames";
+        CHECK(count > 0) << "composite part " << s.part << " shows sprite " << a.id
+                         << ", which has no frames";
         // A replacement map may hold fewer frames than the part stopped on.
         s.frame = clampFrame(s.frame, count);
         if (s.playing) {
@@ -36,15 +37,15 @@ SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
             }
         }
     }
-    CHECK(pictureOf(sprite, s.frame, picture)) << "composite part " << s.part << " has a sprite of unknown kind "
-                                               << sprite.type;
+    CHECK(pictureOf(sprite, s.frame, picture))
+        << "composite part " << s.part << " has a sprite of unknown kind " << sprite.type;
     return picture;
 }
 
 // Pass 2 follows the tree without bounds checks, so the tree is checked once, here.
 void checkTree(const CompositeSprite& cs, unsigned id) {
-    CHECK(cs.children.size() == HP_COUNT)
-        << "composite sprite " << id << " has " << cs.children.size() << " parts, a humanoid has " << HP_COUNT;
+    CHECK(cs.children.size() == HP_COUNT) << "composite sprite " << id << " has " << cs.children.size()
+                                          << " parts, a humanoid has " << HP_COUNT;
     for (const CompositeSprite::ChildSprite& c : cs.children) {
         bool linked = c.index >= 0 && c.index < HP_COUNT && c.parentPivot < MAX_PIVOTS &&
                       c.numChildren >= 0 && c.numChildren <= CompositeSprite::MAX_CHILDREN;
@@ -58,15 +59,17 @@ void checkTree(const CompositeSprite& cs, unsigned id) {
 
 }  // namespace
 
-void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs, int px,
-                       int py) {
+void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
+                       int px, int py) {
     if (!enabled) return;
     const SpriteMap& spriteMap = mapOf(*this, cs);
     auto entry = spriteMap.find(mode);
+    // These failures spell their condition out, so the message stays exact however the code is laid out.
     if (entry == spriteMap.end())
-        LOG_FATAL(log) << "Check failed: spriteMap.count(mode)>0: Bad sprite mode in CompositeSpriteDriver::update";
+        LOG_FATAL(log)
+            << "Check failed: spriteMap.count(mode)>0: Bad sprite mode in CompositeSpriteDriver::update";
     const Sprite* subSprite = sprites.getSprite(entry->second);
-    CHECK(subSprite!=NULL);
+    if (!subSprite) LOG_FATAL(log) << "Check failed: subSprite!=NULL: ";
     SpritePicture picture = animate(*this, *subSprite, dt);
     x = part == driver.root ? 0 : px;
     y = part == driver.root ? 0 : py;
@@ -79,8 +82,8 @@ void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver&
     }
 }
 
-CompositeSpriteSystem::CompositeSpriteSystem(sf::RenderTarget* window, EntitySystem* entities, SpriteManager* sprites,
-                                             ResourceManager<sf::Texture>* textures)
+CompositeSpriteSystem::CompositeSpriteSystem(sf::RenderTarget* window, EntitySystem* entities,
+                                             SpriteManager* sprites, ResourceManager<sf::Texture>* textures)
     : mWindow(window), mEntities(entities), mSprites(sprites), mTextures(textures) {
     CHECK(mEntities && mSprites && mTextures)
         << "the composite sprite system needs an entity system, sprites and textures";
@@ -106,9 +109,10 @@ void CompositeSpriteSystem::initialise(CompositeSpriteData& o) {
     Entity& entity = *mEntities->lookup(o.entity);
     o.driver.compositeSprite = entity.attrib<unsigned>(AttReg::sAttReg->composite_sprite_id);
     const CompositeSprite* csprite = mSprites->getCompositeSprite(o.driver.compositeSprite);
-    CHECK(csprite!=NULL);
+    if (!csprite) LOG_FATAL(log) << "Check failed: csprite!=NULL: ";
     o.driver.type = static_cast<int>(csprite->type);
-    CHECK(o.driver.type==CompositeSprite::HumanoidType);
+    if (o.driver.type != static_cast<int>(CompositeSprite::HumanoidType))
+        LOG_FATAL(log) << "Check failed: o.driver.type==CompositeSprite::HumanoidType: ";
     checkTree(*csprite, o.driver.compositeSprite);
     o.driver.subDrivers.assign(HP_COUNT, SubDriver{});
     o.driver.root = HP_LEGS;
@@ -135,7 +139,8 @@ SubDriver& CompositeSpriteSystem::subDriverFor(unsigned id, int part, const char
     return initialisedRecord(id).driver.subDrivers[part];
 }
 
-void CompositeSpriteSystem::setSpritePartMode(unsigned id, int part, unsigned mode, bool playing, int frameOffset) {
+void CompositeSpriteSystem::setSpritePartMode(unsigned id, int part, unsigned mode, bool playing,
+                                              int frameOffset) {
     SubDriver& s = subDriverFor(id, part, "setSpritePartMode");
     s.mode = mode;
     s.playing = playing;
@@ -168,7 +173,8 @@ void CompositeSpriteSystem::unsetNewSpritePart(unsigned id, int part, bool enabl
     s.newPartMap = nullptr;
 }
 
-void CompositeSpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots) {
+void CompositeSpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned handle,
+                                         bool showPivots) {
     CHECK(mWindow) << "the composite sprite system was made without a window to draw into";
     renderHumanoidSpriteDriver(*lookup(handle), x, y, sx, sy, *mWindow, *mSprites, *mTextures, showPivots);
 }
@@ -180,8 +186,8 @@ void CompositeSpriteSystem::debugRenderAll(float scale, float x0, float y0, bool
     float x = x0, y = y0;
     int h = 0;
     for (unsigned i = 0; i < numObjects; ++i) {
-        sf::IntRect r = renderHumanoidSpriteDriver(objects[i], x, y, scale, scale, *mWindow, *mSprites, *mTextures,
-                                                   showPivots);
+        sf::IntRect r = renderHumanoidSpriteDriver(objects[i], x, y, scale, scale, *mWindow, *mSprites,
+                                                   *mTextures, showPivots);
         float next = x + step;
         h = std::max(h, r.height);
         if (next + step > width) {

@@ -6,11 +6,10 @@
 // in the same update, so a child's anchor lands on its parent's pivot when drawn. A record has no
 // sub-drivers until it is initialised (by the first pass 0 or by the first set operation on it);
 // from then on it has exactly seven.
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <SFML/Graphics/RenderTarget.hpp>
 
 #include "zb/renderer/compositesprite.h"
 #include "zb/renderer/spritemanager.h"
@@ -28,8 +27,8 @@ struct CompositeSpriteDriver {
         std::uint32_t mode = 0;
         bool playing = false;
         int frame = 0;
-        double time = 0.0;  // seconds of animation, already scaled by playbackSpeed
-        bool newPart = false;  // newPartMap replaces the template's map
+        double time = 0.0;                // seconds of animation, already scaled by playbackSpeed
+        bool newPart = false;             // newPartMap replaces the template's map
         SpriteMap* newPartMap = nullptr;  // not owned
         double playbackSpeed = 1.0;
         int frameOffset = 0;  // frames added before the wrap
@@ -38,8 +37,8 @@ struct CompositeSpriteDriver {
 
         // Advances this part and, through the template's tree, the parts hanging on it; (x, y) is
         // this part's offset as its parent placed it.
-        void update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs, int x,
-                    int y);
+        void update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
+                    int x, int y);
     };
 
     std::uint32_t compositeSprite = InvalidID;  // template id; InvalidID until initialised

@@ -32,12 +32,12 @@ void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, f
               sf::RenderTarget& window, SpriteManager& sprites, ResourceManager<sf::Texture>& textures,
               bool showPivots) {
     const Sprite* sprite = sprites.getSprite(spriteIdFor(s, cs));
-    CHECK(sprite!=NULL);
+    if (!sprite) LOG_FATAL(log) << "Check failed: sprite!=NULL: ";
     SpritePicture picture;
     // A frameless animation has nothing to show.
     if (!pictureOf(*sprite, s.frame, picture)) return;
     const sf::Texture* tex = textures.get(picture.texture);
-    CHECK(tex!=NULL);
+    if (!tex) LOG_FATAL(log) << "Check failed: tex!=NULL: ";
     float px = x + sx * s.x, py = y + sy * s.y;
     drawPicture(window, *tex, picture, sprite->flip, px, py, sx, sy);
     if (showPivots) drawAnchorMarker(window, px, py, sx);
@@ -49,12 +49,14 @@ sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, flo
                                        sf::RenderTarget& window, SpriteManager& sprites,
                                        ResourceManager<sf::Texture>& textures, bool showPivots) {
     const CompositeSprite* cs = sprites.getCompositeSprite(record.driver.compositeSprite);
-    CHECK(cs!=NULL);
+    // The failures spell their condition out, so the message stays exact however the code is laid out.
+    if (!cs) LOG_FATAL(log) << "Check failed: cs!=NULL: ";
     const auto& order = record.facing == CompositeSpriteData::FacingLeft ? left_order : right_order;
     const std::vector<SubDriver>& parts = record.driver.subDrivers;
     if (!parts.empty()) {
         for (int p : order) {
-            if (parts[p].enabled) drawPart(parts[p], *cs, x, y, sx, sy, window, sprites, textures, showPivots);
+            if (parts[p].enabled)
+                drawPart(parts[p], *cs, x, y, sx, sy, window, sprites, textures, showPivots);
         }
     }
     return sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(sx * 8.0),

@@ -8,7 +8,8 @@ namespace {
 
 sf::IntRect mirrored(sf::IntRect rect, std::uint32_t flip) {
     if (flip & Sprite::FLIP_X) rect = sf::IntRect(rect.left + rect.width, rect.top, -rect.width, rect.height);
-    if (flip & Sprite::FLIP_Y) rect = sf::IntRect(rect.left, rect.top + rect.height, rect.width, -rect.height);
+    if (flip & Sprite::FLIP_Y)
+        rect = sf::IntRect(rect.left, rect.top + rect.height, rect.width, -rect.height);
     return rect;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <cstdint>
 
 #include "zb/renderer/spriteframe.h"
 

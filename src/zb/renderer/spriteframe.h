@@ -2,10 +2,9 @@
 // One picture of a sprite: where it lies in its sheet, its anchor and its pivots, for a static
 // sprite or for one frame of an animated one. The frame choice and the picture lookup always give
 // an index inside the frame list, so nothing that draws or places a sprite reads past it.
+#include <SFML/Graphics/Rect.hpp>
 #include <algorithm>
 #include <cstdint>
-
-#include <SFML/Graphics/Rect.hpp>
 
 #include "zb/logging/log.h"
 #include "zb/renderer/sprite.h"

@@ -10,7 +10,8 @@ namespace zb {
 SpriteSystem::SpriteSystem(sf::RenderTarget* window, EntitySystem* entities, SpriteManager* sprites,
                            ResourceManager<sf::Texture>* textures)
     : mWindow(window), mEntities(entities), mSprites(sprites), mTextures(textures) {
-    CHECK(mEntities && mSprites && mTextures) << "the sprite system needs an entity system, sprites and textures";
+    CHECK(mEntities && mSprites && mTextures)
+        << "the sprite system needs an entity system, sprites and textures";
 }
 
 void SpriteSystem::attach(unsigned handle, unsigned entity) { lookup(handle)->entity = entity; }
@@ -58,8 +59,9 @@ void SpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned h
 
 void SpriteSystem::debugRenderAll(int, int, int, bool) { LOG_FATAL(log) << "Unimplemented!"; }
 
-sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy, sf::RenderTarget& window,
-                               SpriteManager& sprites, ResourceManager<sf::Texture>& textures, bool) {
+sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy,
+                               sf::RenderTarget& window, SpriteManager& sprites,
+                               ResourceManager<sf::Texture>& textures, bool) {
     const Sprite* sprite = sprites.getSprite(driver.sprite);
     if (!sprite) return sf::IntRect(0, 0, 0, 0);
     SpritePicture picture;

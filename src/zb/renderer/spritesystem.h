@@ -1,8 +1,7 @@
 #pragma once
-#include <string>
-
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <string>
 
 #include "zb/renderer/spritemanager.h"
 #include "zb/renderer/texturemanager.h"
@@ -60,7 +59,8 @@ private:
 // covers: ((int)x, (int)y, (int)(sx * width), (int)(sy * height)). An id that names no sprite draws
 // nothing and returns (0, 0, 0, 0); a sprite with no picture returns ((int)x, (int)y, 0, 0).
 // Single sprites draw no pivot markers: showPivots is accepted and unused.
-sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy, sf::RenderTarget& window,
-                               SpriteManager& sprites, ResourceManager<sf::Texture>& textures, bool showPivots);
+sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy,
+                               sf::RenderTarget& window, SpriteManager& sprites,
+                               ResourceManager<sf::Texture>& textures, bool showPivots);
 
 }  // namespace zb

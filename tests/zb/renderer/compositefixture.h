@@ -1,11 +1,10 @@
 #pragma once
 // A composite sprite system over hand-made humanoids: each test builds its sprites, maps and
 // templates with the kit, makes characters from them and steps whole frames.
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <string>
 
 #include "support/spritekit.h"
 #include "zb/renderer/compositespritesystem.h"
@@ -24,8 +23,9 @@ inline std::string everyPart(const std::string& map) {
 
 // A picture whose three pivots lie on its anchor, so the parts hung on it do not move.
 inline std::string stillSprite(const std::string& name, const std::string& sheet, int x = 0) {
-    return "{name='" + name + "', sprite_sheet='" + sheet + "', width=2, height=2, pivots=3, frame={x=" +
-           std::to_string(x) + ", ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}";
+    return "{name='" + name + "', sprite_sheet='" + sheet +
+           "', width=2, height=2, pivots=3, frame={x=" + std::to_string(x) +
+           ", ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}";
 }
 
 class CompositeFixture : public ::testing::Test {
@@ -55,7 +55,9 @@ public:
     }
 
     zb::CompositeSpriteData& record(unsigned id) { return *system.lookup(id); }
-    zb::CompositeSpriteDriver::SubDriver& part(unsigned id, int p) { return record(id).driver.subDrivers.at(p); }
+    zb::CompositeSpriteDriver::SubDriver& part(unsigned id, int p) {
+        return record(id).driver.subDrivers.at(p);
+    }
 
     zbtest::SpriteKit kit;
     zb::EntitySystem entities;

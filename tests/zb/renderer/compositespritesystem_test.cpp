@@ -1,11 +1,10 @@
 #include "zb/renderer/compositespritesystem.h"
 
-#include <functional>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <functional>
+#include <vector>
 
 #include "compositefixture.h"
 #include "support/logcapture.h"
@@ -33,7 +32,8 @@ public:
 
     // A strip of frames of 0.25 s whose pivots lie on the anchor.
     void strip(const std::string& name, int frames, bool loop) {
-        kit.sprite("{name='" + name + "', sprite_sheet='sheet.png', width=2, height=2, pivots=3, animated=true," +
+        kit.sprite("{name='" + name +
+                   "', sprite_sheet='sheet.png', width=2, height=2, pivots=3, animated=true," +
                    " duration=0.25, loop=" + (loop ? "true" : "false") + ", framestrip={num=" +
                    std::to_string(frames) + ", ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
     }
@@ -41,8 +41,9 @@ public:
 
 TEST_F(CompositeTest, ANewCharacterStandsFacingRightWithEveryPresentPart) {
     kit.spriteMap("{name='m', modes={facr='still'}}");
-    unsigned t = kit.spriteTemplate("{name='no_items', type=1, components={legs='m', larm='m', tors='m', head='m',"
-                                    " rarm='m', itmr='unknown'}}");
+    unsigned t = kit.spriteTemplate(
+        "{name='no_items', type=1, components={legs='m', larm='m', tors='m', head='m',"
+        " rarm='m', itmr='unknown'}}");
     unsigned id = character(t);
     EXPECT_TRUE(record(id).driver.subDrivers.empty());
     EXPECT_EQ(record(id).facing, 0);
@@ -130,19 +131,25 @@ TEST_F(CompositeTest, ChangingTheSpeedKeepsTimeAndFrame) {
 }
 
 TEST_F(CompositeTest, EachPartHangsOnItsParentsPivotInTheSameUpdate) {
-    kit.sprite("{name='legs', sprite_sheet='sheet.png', width=16, height=24, pivots=1,"
-               " frame={ax=8, ay=20, p0x=8, p0y=12}}");
-    kit.sprite("{name='tors', sprite_sheet='sheet.png', width=8, height=12, pivots=3,"
-               " frame={ax=4, ay=10, p0x=1, p0y=3, p1x=7, p1y=3, p2x=5, p2y=2}}");
+    kit.sprite(
+        "{name='legs', sprite_sheet='sheet.png', width=16, height=24, pivots=1,"
+        " frame={ax=8, ay=20, p0x=8, p0y=12}}");
+    kit.sprite(
+        "{name='tors', sprite_sheet='sheet.png', width=8, height=12, pivots=3,"
+        " frame={ax=4, ay=10, p0x=1, p0y=3, p1x=7, p1y=3, p2x=5, p2y=2}}");
     // The right arm swings: its hand, where the item hangs, moves from frame to frame.
-    kit.sprite("{name='rarm', sprite_sheet='sheet.png', width=4, height=8, pivots=1, animated=true, duration=0.25,"
-               " loop=true, frames={{x=0, ax=1, ay=0, p0x=1, p0y=6}, {x=4, ax=1, ay=0, p0x=3, p0y=5}}}");
-    kit.sprite("{name='larm', sprite_sheet='sheet.png', width=4, height=8, pivots=1, frame={ax=2, ay=1, p0x=2, p0y=7}}");
+    kit.sprite(
+        "{name='rarm', sprite_sheet='sheet.png', width=4, height=8, pivots=1, animated=true, duration=0.25,"
+        " loop=true, frames={{x=0, ax=1, ay=0, p0x=1, p0y=6}, {x=4, ax=1, ay=0, p0x=3, p0y=5}}}");
+    kit.sprite(
+        "{name='larm', sprite_sheet='sheet.png', width=4, height=8, pivots=1, frame={ax=2, ay=1, p0x=2, "
+        "p0y=7}}");
     for (const char* p : {"legs", "tors", "rarm", "larm"})
         kit.spriteMap(std::string("{name='") + p + "', modes={facr='" + p + "'}}");
     kit.spriteMap("{name='still', modes={facr='still'}}");
-    unsigned t = kit.spriteTemplate("{name='t', type=1, components={legs='legs', tors='tors', rarm='rarm',"
-                                    " larm='larm', head='still', itmr='still', itml='still'}}");
+    unsigned t = kit.spriteTemplate(
+        "{name='t', type=1, components={legs='legs', tors='tors', rarm='rarm',"
+        " larm='larm', head='still', itmr='still', itml='still'}}");
     unsigned id = character(t);
     struct Offset {
         int part, x, y;
@@ -256,16 +263,19 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
          "Check failed: part >= 0 && part < HP_COUNT: setSpritePartMode called with part 7, not a part 0..6"},
         {"a speed for part -1",
          [](CompositeTest& f, unsigned id, unsigned) { f.system.setSpritePartPlaybackSpeed(id, -1, 1.0); },
-         "Check failed: part >= 0 && part < HP_COUNT: setSpritePartPlaybackSpeed called with part -1, not a part "
+         "Check failed: part >= 0 && part < HP_COUNT: setSpritePartPlaybackSpeed called with part -1, not a "
+         "part "
          "0..6"},
         {"a replacement for part 9",
          [](CompositeTest& f, unsigned id, unsigned) { f.system.setNewSpritePart(id, 9, 0); },
          "Check failed: part >= 0 && part < HP_COUNT: setNewSpritePart called with part 9, not a part 0..6"},
         {"an unset for part 7",
          [](CompositeTest& f, unsigned id, unsigned) { f.system.unsetNewSpritePart(id, 7, false); },
-         "Check failed: part >= 0 && part < HP_COUNT: unsetNewSpritePart called with part 7, not a part 0..6"},
+         "Check failed: part >= 0 && part < HP_COUNT: unsetNewSpritePart called with part 7, not a part "
+         "0..6"},
         {"a replacement map that does not exist",
-         [](CompositeTest& f, unsigned id, unsigned) { f.system.setNewSpritePart(id, 5, 99); }, "Check failed: pSM: "},
+         [](CompositeTest& f, unsigned id, unsigned) { f.system.setNewSpritePart(id, 5, 99); },
+         "Check failed: pSM: "},
         {"an entity naming no template",
          [](CompositeTest& f, unsigned, unsigned) {
              f.character(42);
@@ -293,14 +303,24 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
         {"drawing a record not yet initialised",
          [](CompositeTest& f, unsigned id, unsigned) {
              sf::RenderTexture target;
-             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, target, f.kit.sprites, f.kit.textures, false);
+             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, target, f.kit.sprites, f.kit.textures,
+                                            false);
          },
          "Check failed: cs!=NULL: "},
+        {"drawing a map entry that names no sprite",
+         [](CompositeTest& f, unsigned id, unsigned t) {
+             f.system.setSpriteFacingDirection(id, zb::CompositeSpriteData::FacingLeft);
+             f.kit.sprites.getCompositeSprite(t)->children[zb::HP_HEAD].modes[modeKey("facr")] = 999;
+             sf::RenderTexture target;
+             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, target, f.kit.sprites, f.kit.textures,
+                                            false);
+         },
+         "Check failed: sprite!=NULL: "},
         {"the old composite drawing",
          [](CompositeTest& f, unsigned id, unsigned) {
              sf::RenderTexture target;
-             zb::renderCompositeSpriteDriver(f.record(id).driver, 0, 0, 1, target, f.kit.sprites, f.kit.textures,
-                                             false);
+             zb::renderCompositeSpriteDriver(f.record(id).driver, 0, 0, 1, target, f.kit.sprites,
+                                             f.kit.textures, false);
          },
          "renderCompositeSpriteDriver not updated to new composite sprite .dx .dy"},
     };

@@ -1,10 +1,10 @@
 #include "zb/renderer/humanoidrenderer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "compositefixture.h"
 
@@ -50,12 +50,14 @@ protected:
         kit.sheet("cross.png", crossSheet());
         for (int p = 0; p < 8; ++p) {
             std::string n = std::to_string(p);
-            kit.sprite("{name='cross" + n + "', sprite_sheet='cross.png', width=7, height=7, pivots=3, frame={x=" +
+            kit.sprite("{name='cross" + n +
+                       "', sprite_sheet='cross.png', width=7, height=7, pivots=3, frame={x=" +
                        std::to_string(7 * p) + ", ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
             kit.spriteMap("{name='m" + n + "', modes={facr='cross" + n + "'}}");
         }
-        return kit.spriteTemplate("{name='crosses', type=1, components={legs='m0', larm='m1', itml='m2', tors='m3',"
-                                  " head='m4', itmr='m5', rarm='m6'}}");
+        return kit.spriteTemplate(
+            "{name='crosses', type=1, components={legs='m0', larm='m1', itml='m2', tors='m3',"
+            " head='m4', itmr='m5', rarm='m6'}}");
     }
 
     sf::Image picture() {
@@ -70,7 +72,8 @@ protected:
     }
 
     void draw(unsigned id, float x, float y, float scale, bool pivots = false) {
-        zb::renderHumanoidSpriteDriver(record(id), x, y, scale, scale, target, kit.sprites, kit.textures, pivots);
+        zb::renderHumanoidSpriteDriver(record(id), x, y, scale, scale, target, kit.sprites, kit.textures,
+                                       pivots);
     }
 };
 
@@ -92,7 +95,9 @@ TEST_F(HumanoidDrawing, TheFarArmAndItemAreDrawnFirst) {
         target.clear(BACKGROUND);
         draw(id, 0, 0, 1);
         sf::Image image = picture();
-        auto rank = [&](int part) { return std::find(c.order.begin(), c.order.end(), part) - c.order.begin(); };
+        auto rank = [&](int part) {
+            return std::find(c.order.begin(), c.order.end(), part) - c.order.begin();
+        };
         for (int p = 0; p < 7; ++p)
             for (int q = p + 1; q < 7; ++q) {
                 int later = rank(p) > rank(q) ? p : q;
@@ -147,14 +152,17 @@ protected:
         sheet.create(2, 9, LEGS);
         sheet.setPixel(1, 0, TORS);
         kit.sheet("place.png", sheet);
-        kit.sprite("{name='legs', sprite_sheet='place.png', width=1, height=9, pivots=1,"
-                   " frame={ax=0, ay=8, p0x=0, p0y=0}}");
-        kit.sprite("{name='tors', sprite_sheet='place.png', width=1, height=1, pivots=3,"
-                   " frame={x=1, ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
+        kit.sprite(
+            "{name='legs', sprite_sheet='place.png', width=1, height=9, pivots=1,"
+            " frame={ax=0, ay=8, p0x=0, p0y=0}}");
+        kit.sprite(
+            "{name='tors', sprite_sheet='place.png', width=1, height=1, pivots=3,"
+            " frame={x=1, ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
         kit.spriteMap("{name='legs', modes={facr='legs'}}");
         kit.spriteMap("{name='tors', modes={facr='tors'}}");
-        templateId = kit.spriteTemplate("{name='t', type=1, components={legs='legs', tors='tors', larm='tors',"
-                                        " head='tors', rarm='tors'}}");
+        templateId = kit.spriteTemplate(
+            "{name='t', type=1, components={legs='legs', tors='tors', larm='tors',"
+            " head='tors', rarm='tors'}}");
         id = character(templateId);
         for (int p : {zb::HP_LARM, zb::HP_HEAD, zb::HP_RARM}) system.unsetNewSpritePart(id, p, false);
         frame(0.1);
@@ -172,8 +180,8 @@ protected:
 
 TEST_F(HumanoidPlacement, EachAnchorGoesToTheRootPlusItsScaledOffset) {
     ASSERT_EQ(part(id, zb::HP_TORS).y, -8);
-    sf::IntRect box = zb::renderHumanoidSpriteDriver(record(id), 10.7f, 20.2f, 0.125f, 0.125f, target, kit.sprites,
-                                                     kit.textures, false);
+    sf::IntRect box = zb::renderHumanoidSpriteDriver(record(id), 10.7f, 20.2f, 0.125f, 0.125f, target,
+                                                     kit.sprites, kit.textures, false);
     EXPECT_EQ(box, sf::IntRect(10, 20, 1, 3));
     target.clear(BACKGROUND);
     draw(id, 10, 20, 0.125f);
@@ -183,8 +191,9 @@ TEST_F(HumanoidPlacement, EachAnchorGoesToTheRootPlusItsScaledOffset) {
     EXPECT_EQ(image.getPixel(16, 32), LEGS) << "the legs' anchor row";
     EXPECT_EQ(image.getPixel(16, 33), BACKGROUND);
     EXPECT_EQ(image.getPixel(17, 24), BACKGROUND);
-    EXPECT_EQ(zb::renderHumanoidSpriteDriver(record(id), 10, 20, 1, 1, target, kit.sprites, kit.textures, false),
-              sf::IntRect(10, 20, 8, 24));
+    EXPECT_EQ(
+        zb::renderHumanoidSpriteDriver(record(id), 10, 20, 1, 1, target, kit.sprites, kit.textures, false),
+        sf::IntRect(10, 20, 8, 24));
 }
 
 TEST_F(HumanoidPlacement, PivotMarkersOnlyWhenAsked) {
@@ -199,8 +208,8 @@ TEST_F(HumanoidPlacement, PivotMarkersOnlyWhenAsked) {
 TEST_F(HumanoidPlacement, ARecordWithoutPartsDrawsNothingButKeepsItsBox) {
     zb::CompositeSpriteData empty;
     empty.driver.compositeSprite = templateId;
-    sf::IntRect box =
-        zb::renderHumanoidSpriteDriver(empty, 10, 20, 0.125f, 0.125f, target, kit.sprites, kit.textures, true);
+    sf::IntRect box = zb::renderHumanoidSpriteDriver(empty, 10, 20, 0.125f, 0.125f, target, kit.sprites,
+                                                     kit.textures, true);
     EXPECT_EQ(box, sf::IntRect(10, 20, 1, 3));
     sf::Image image = picture();
     for (unsigned y = 0; y < 64; ++y)
@@ -214,14 +223,17 @@ TEST_F(HumanoidDrawing, AStoppedPartDrawsTheLastFrameOfAShorterReplacement) {
     kit.sheet("frames.png", sheet);
     for (const char* strip : {"four", "two"}) {
         std::string n = strip;
-        kit.sprite("{name='" + n + "', sprite_sheet='frames.png', width=1, height=1, pivots=3, animated=true," +
+        kit.sprite("{name='" + n +
+                   "', sprite_sheet='frames.png', width=1, height=1, pivots=3, animated=true," +
                    " duration=0.25, framestrip={num=" + (n == "four" ? "4" : "2") +
                    ", ax=0, ay=0, p0x=0, p0y=0, p1x=0, p1y=0, p2x=0, p2y=0}}");
         kit.spriteMap("{name='" + n + "', modes={facr='" + n + "'}}");
     }
-    unsigned id = character(kit.spriteTemplate("{name='t', type=1, components=" + zbtest::everyPart("four") + "}"));
+    unsigned id =
+        character(kit.spriteTemplate("{name='t', type=1, components=" + zbtest::everyPart("four") + "}"));
     // The right arm hangs on the torso and the legs: facing right it is drawn over both.
-    for (int p : {zb::HP_LARM, zb::HP_ITML, zb::HP_HEAD, zb::HP_ITMR}) system.unsetNewSpritePart(id, p, false);
+    for (int p : {zb::HP_LARM, zb::HP_ITML, zb::HP_HEAD, zb::HP_ITMR})
+        system.unsetNewSpritePart(id, p, false);
     frame(1.0);
     draw(id, 0, 0, 1);
     EXPECT_EQ(owner(picture(), 0, 0), 3);

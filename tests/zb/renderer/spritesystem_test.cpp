@@ -47,9 +47,10 @@ protected:
     }
 
     unsigned animation(const std::string& name, bool loop, int frames) {
-        return kit.sprite("{name='" + name + "', sprite_sheet='sheet.png', width=2, height=2, animated=true," +
-                          " duration=0.25, loop=" + (loop ? "true" : "false") + ", framestrip={num=" +
-                          std::to_string(frames) + "}}");
+        return kit.sprite("{name='" + name +
+                          "', sprite_sheet='sheet.png', width=2, height=2, animated=true," +
+                          " duration=0.25, loop=" + (loop ? "true" : "false") +
+                          ", framestrip={num=" + std::to_string(frames) + "}}");
     }
 
     void frame(double dt) {
@@ -157,7 +158,7 @@ protected:
 
 TEST_F(SpriteDrawing, PlacesThePictureByItsAnchorAndMirrorsIt) {
     struct Probe {
-        unsigned x, y;  // in the target
+        unsigned x, y;       // in the target
         int sheetX, sheetY;  // -1: nothing drawn there
     };
     struct Case {
@@ -169,13 +170,16 @@ TEST_F(SpriteDrawing, PlacesThePictureByItsAnchorAndMirrorsIt) {
     kit.sprite("{name='mirrored', copy_sprite='still', transform=1}");
     kit.sprite("{name='flipped', copy_sprite='still'}");
     kit.sprite("{name='both', copy_sprite='still', transform=1}");
-    kit.sprite("{name='strip', sprite_sheet='sheet.png', width=4, height=4, animated=true, duration=0.25,"
-               " framestrip={num=2, ax=1, ay=3}}");
+    kit.sprite(
+        "{name='strip', sprite_sheet='sheet.png', width=4, height=4, animated=true, duration=0.25,"
+        " framestrip={num=2, ax=1, ay=3}}");
     kit.sprites.getSprite(kit.sprites.getSpriteId("flipped"))->flip = zb::Sprite::FLIP_Y;
     kit.sprites.getSprite(kit.sprites.getSpriteId("both"))->flip |= zb::Sprite::FLIP_Y;
     // Drawn at (10, 10) at scale 1: the anchor pixel (1, 3) lands on (10, 10) whatever the mirroring.
     const Case cases[] = {
-        {"still", 0, {{9, 7, 0, 0}, {12, 10, 3, 3}, {10, 10, 1, 3}, {8, 7, -1, -1}, {13, 10, -1, -1}, {9, 6, -1, -1}}},
+        {"still",
+         0,
+         {{9, 7, 0, 0}, {12, 10, 3, 3}, {10, 10, 1, 3}, {8, 7, -1, -1}, {13, 10, -1, -1}, {9, 6, -1, -1}}},
         {"mirrored", 0, {{8, 7, 3, 0}, {11, 7, 0, 0}, {10, 10, 1, 3}, {12, 7, -1, -1}}},
         {"flipped", 0, {{9, 7, 0, 3}, {9, 10, 0, 0}, {12, 7, 3, 3}, {9, 11, -1, -1}}},
         {"both", 0, {{8, 7, 3, 3}, {11, 10, 0, 0}, {10, 7, 1, 3}}},
@@ -200,7 +204,8 @@ TEST_F(SpriteDrawing, PlacesThePictureByItsAnchorAndMirrorsIt) {
 
 TEST_F(SpriteDrawing, AtAnEighthA16By24SpriteCoversTwoByThreeBlocks) {
     kit.root.png("big.png", 16, 24, sf::Color::Green);
-    unsigned handle = withSprite(kit.sprite("{name='big', sprite_sheet='big.png', width=16, height=24, frame={}}"));
+    unsigned handle =
+        withSprite(kit.sprite("{name='big', sprite_sheet='big.png', width=16, height=24, frame={}}"));
     frame(1.0 / 60);
     zb::SpriteSystem drawing(&target, &entities, &kit.sprites, &kit.textures);
     unsigned drawn = drawing.add();
@@ -214,8 +219,8 @@ TEST_F(SpriteDrawing, AtAnEighthA16By24SpriteCoversTwoByThreeBlocks) {
     EXPECT_EQ(pixel(23, 31), sf::Color::Green);
     for (auto outside : {sf::Vector2u(7, 8), sf::Vector2u(24, 8), sf::Vector2u(8, 7), sf::Vector2u(8, 32)})
         EXPECT_EQ(pixel(outside.x, outside.y), BACKGROUND) << outside.x << "," << outside.y;
-    EXPECT_EQ(zb::renderSpriteDriver(driver(handle), 2.9f, 4.5f, 0.125f, 0.125f, target, kit.sprites, kit.textures,
-                                     false),
+    EXPECT_EQ(zb::renderSpriteDriver(driver(handle), 2.9f, 4.5f, 0.125f, 0.125f, target, kit.sprites,
+                                     kit.textures, false),
               sf::IntRect(2, 4, 2, 3));
 }
 

@@ -1,0 +1,121 @@
+// The composite sprite system's pass 2 for one seven-part character (seven animations chosen from
+// their maps and hung on each other's pivots) beside the plain way: the sprite system's pass 2 for
+// seven single animated sprites, the same animation work without maps or pivots.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include <luabind/luabind.hpp>
+
+#include "zb/logging/log.h"
+#include "zb/renderer/compositespritesystem.h"
+#include "zb/renderer/spritemanager.h"
+#include "zb/renderer/spritesystem.h"
+#include "zb/renderer/texturemanager.h"
+#include "zb/system/attreg.h"
+#include "zb/system/luaspec.h"
+#include "zb/system/systemregistry.h"
+
+namespace {
+
+constexpr double DT = 1.0 / 60;
+
+const char* const PARTS[] = {"legs", "larm", "itml", "tors", "head", "itmr", "rarm"};
+
+// Eight looping frames of a walk, each part with the pivots the tree hangs on it. The sheet is not
+// a ".png", so no texture is loaded: pass 2 never draws.
+std::string walkSprite(const std::string& name, int pivots) {
+    std::string strip = "num=8, ax=4, ay=11";
+    for (int p = 0; p < pivots; ++p)
+        strip += ", p" + std::to_string(p) + "x=3, p" + std::to_string(p) + "y=2";
+    return "{name='" + name +
+           "', sprite_sheet='none', width=8, height=12, animated=true, duration=0.1, loop=true,"
+           " pivots=" +
+           std::to_string(pivots) + ", framestrip={" + strip + "}}";
+}
+
+struct Scene {
+    Scene() {
+        static std::ostream quiet(nullptr);
+        zb::log = new cpplog::OstreamLogger(quiet);
+        zb::createRegistries();
+        zb::registerCoreAttributesV1();
+        luabind::open(L);
+        std::string components;
+        for (const char* part : PARTS) {
+            std::string p = part;
+            int pivots = p == "tors" ? 3 : 1;
+            sprites.createCoreSprite("", table(walkSprite(p, pivots)));
+            sprites.createCoreSpriteMap(
+                "", table("{name='" + p + "', modes={facr='" + p + "', wlkr='" + p + "'}}"));
+            components += p + "='" + p + "', ";
+        }
+        sprites.createCoreSpriteTemplate("", table("{name='guy', type=1, components={" + components + "}}"));
+        addCharacter();
+        for (unsigned s = 0; s < 7; ++s) addSprite(s);
+        composite.update(zb::PASS_SNAPSHOT, DT);
+        single.update(zb::PASS_SNAPSHOT, DT);
+    }
+
+    luabind::object table(const std::string& text) {
+        luaL_dostring(L, ("return " + text).c_str());
+        luabind::object o(luabind::from_stack(L, -1));
+        lua_pop(L, 1);
+        return o;
+    }
+
+    void addCharacter() {
+        unsigned e = entities.add();
+        entities.lookup(e)->attributes[zb::AttReg::sAttReg->composite_sprite_id] = 0u;
+        unsigned id = composite.add();
+        composite.attach(id, e);
+    }
+
+    void addSprite(unsigned spriteId) {
+        unsigned e = entities.add();
+        entities.lookup(e)->attributes[zb::AttReg::sAttReg->sprite_id] = spriteId;
+        unsigned id = single.add();
+        single.attach(id, e);
+    }
+
+    lua_State* L = luaL_newstate();
+    zb::TextureManager textures;
+    zb::LuaSpecManager specs{"./?.lua"};
+    zb::SpriteManager sprites{&specs, &textures};
+    zb::EntitySystem entities;
+    zb::CompositeSpriteSystem composite{nullptr, &entities, &sprites, &textures};
+    zb::SpriteSystem single{nullptr, &entities, &sprites, &textures};
+};
+
+Scene& scene() {
+    static Scene* s = new Scene;  // kept to the end: its Lua state outlives every table reference
+    return *s;
+}
+
+void BM_CompositePass2OneCharacter(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        s.composite.update(zb::PASS_SIMULATE, DT);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CompositePass2OneCharacter);
+
+void BM_SpritePass2SevenSprites(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        s.single.update(zb::PASS_SIMULATE, DT);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SpritePass2SevenSprites);
+
+}  // namespace
+
+BENCHMARK_MAIN();
