@@ -7,8 +7,7 @@
 // controller selects, with and without the net, frame by frame; all at zoom 3) and
 // OUTDIR/sky-<hour>.png (sky and background at midnight, dawn, noon and dusk, 800 x 600).
 //
-// Parts are placed the way the composite sprite system does: each part's anchor on its parent's
-// pivot, the offsets summed from the legs up, drawn far side first.
+// The character is animated and drawn by the game's own composite sprite system.
 #include <SFML/Graphics.hpp>
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -17,8 +16,15 @@
 #include <vector>
 
 #include "xmas/sky.h"
+#include "zb/renderer/compositespritesystem.h"
 #include "zb/renderer/loadallresources.h"
 #include "zb/renderer/spritemanager.h"
+#include "zb/system/attreg.h"
+#include "zb/system/coresystems.h"
+#include "zb/system/coretemplates.h"
+#include "zb/system/entreg.h"
+#include "zb/system/instantiate.h"
+#include "zb/system/systemregistry.h"
 #include "zb/world/camera.h"
 
 namespace {
@@ -166,41 +172,70 @@ const zb::Sprite* partSprite(Data& data, const zb::CompositeSprite& cs, const zb
     return it == map->end() ? nullptr : data.sprites.getSprite(it->second);
 }
 
-// Offsets of every part from the root anchor, in texture pixels, following the pivot tree.
-void placeParts(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item, const Pose& pose,
-                int frame, int part, sf::Vector2i at, std::vector<sf::Vector2i>& offsets) {
-    const zb::Sprite* s = partSprite(data, cs, item, pose, part);
-    if (!s) return;
-    offsets[part] = at;
-    Picture p = pictureOf(data, *s, frame);
-    const auto& child = cs.children[part];
-    for (int c = 0; c < child.numChildren; ++c) {
-        int index = child.children[c];
-        const zb::Pivot& pivot = (*p.pivots)[cs.children[index].parentPivot];
-        placeParts(data, cs, item, pose, frame, index,
-                   at + sf::Vector2i(pivot.x - p.anchor.x, pivot.y - p.anchor.y), offsets);
-    }
-}
-
-void drawCharacter(Data& data, sf::RenderTarget& target, const zb::CompositeSprite& cs,
-                   const zb::SpriteMap* item, const Pose& pose, int frame, sf::Vector2f root) {
-    std::vector<sf::Vector2i> offsets(zb::HP_COUNT, sf::Vector2i(0, 0));
-    placeParts(data, cs, item, pose, frame, zb::HP_LEGS, {0, 0}, offsets);
-    for (int part : pose.facingLeft ? zb::left_order : zb::right_order) {
+// The longest animation among the pose's parts: its frame count and seconds per frame.
+std::pair<int, double> poseFrames(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item,
+                                  const Pose& pose) {
+    std::pair<int, double> longest(1, 0.0);
+    for (int part = 0; part < zb::HP_COUNT; ++part) {
         const zb::Sprite* s = partSprite(data, cs, item, pose, part);
-        if (!s) continue;
-        sf::Vector2f at = root + ZOOM * sf::Vector2f(offsets[part]);
-        drawPicture(target, pictureOf(data, *s, frame), at);
+        if (s && frameCount(*s) > longest.first)
+            longest = {frameCount(*s), boost::get<zb::AnimatedSprite>(s->data).duration};
     }
+    return longest;
 }
 
-int poseFrames(Data& data, const zb::CompositeSprite& cs, const zb::SpriteMap* item, const Pose& pose) {
-    int frames = 1;
-    for (int part = 0; part < zb::HP_COUNT; ++part)
-        if (const zb::Sprite* s = partSprite(data, cs, item, pose, part))
-            frames = std::max(frames, frameCount(*s));
-    return frames;
-}
+// Stands in for the systems the entity templates name besides the composite sprite system.
+struct Member {
+    unsigned id = 0;
+};
+class Idle : public zb::PackedArraySystem<Member> {
+public:
+    void update(zb::Pass, double) override {}
+    std::string displayName() const override { return "idle"; }
+};
+
+// Zorbin as the game makes him: an entity from the player's templates, animated and drawn by the
+// composite sprite system.
+class Stage {
+public:
+    Stage(Data& data, sf::RenderTarget* target)
+        : mComposite(target, &mEntities, &data.sprites, &data.textures) {
+        zb::registerStartUpSystems(&mIdle[0], &mIdle[1], &mIdle[2], &mComposite);
+        zb::registerCoreEntitiesV1();
+        unsigned player = zb::instantiateTemplates(mEntities, zb::EntReg::sEntReg->actor,
+                                                   zb::EntReg::sEntReg->debug_composite_screen_sprite);
+        zb::Entity& e = *mEntities.lookup(player);
+        e.attributes[zb::AttReg::sAttReg->composite_sprite_id] =
+            zb::AttributeValue(data.sprites.getCompositeSpriteId("zorbin_santa_template"));
+        for (const auto& entry : e.systems)
+            if (entry.first == &mComposite) mHandle = entry.second;
+        mComposite.update(zb::PASS_SNAPSHOT, 0.0);
+    }
+
+    void hold(Data& data, const zb::SpriteMap* item) {
+        if (item)
+            mComposite.setNewSpritePart(mHandle, zb::HP_ITMR, data.sprites.getSpriteMapId("weapon_net"));
+        else
+            mComposite.unsetNewSpritePart(mHandle, zb::HP_ITMR, false);
+    }
+
+    // The pose `time` seconds after the controller would have set it, drawn with its root at `root`.
+    void draw(const Pose& pose, double time, sf::Vector2f root) {
+        for (int part = 0; part < zb::HP_COUNT; ++part)
+            mComposite.setSpritePartMode(mHandle, part, zb::modeKey(pose.modes[part]), part != zb::HP_HEAD,
+                                         0);
+        mComposite.setSpriteFacingDirection(mHandle, pose.facingLeft ? zb::CompositeSpriteData::FacingLeft
+                                                                     : zb::CompositeSpriteData::FacingRight);
+        mComposite.update(zb::PASS_SIMULATE, time);
+        mComposite.renderSprite(ZOOM, ZOOM, root.x, root.y, mHandle, false);
+    }
+
+private:
+    Idle mIdle[3];
+    zb::EntitySystem mEntities;
+    zb::CompositeSpriteSystem mComposite;
+    unsigned mHandle = zb::InvalidID;
+};
 
 sf::Image sheetOfCharacter(Data& data) {
     const zb::CompositeSprite* cs =
@@ -215,13 +250,15 @@ sf::Image sheetOfCharacter(Data& data) {
     sf::RenderTexture target;
     target.create(static_cast<unsigned>(120 + cellW * 8), static_cast<unsigned>(cellH * list.size() * 2));
     target.clear(BACKDROP);
+    Stage stage(data, &target);
     float y = 0;
     for (const zb::SpriteMap* item : {static_cast<const zb::SpriteMap*>(nullptr), net}) {
+        stage.hold(data, item);
         for (const Pose& pose : list) {
             label(data, target, std::string(pose.label) + (item ? " + net" : ""), {4, y + 4});
-            for (int f = 0; f < poseFrames(data, *cs, item, pose); ++f)
-                drawCharacter(data, target, *cs, item, pose, f,
-                              {120 + cellW * f + cellW / 2, y + cellH - 14});
+            auto frames = poseFrames(data, *cs, item, pose);
+            for (int f = 0; f < frames.first; ++f)
+                stage.draw(pose, (f + 0.5) * frames.second, {120 + cellW * f + cellW / 2, y + cellH - 14});
             y += cellH;
         }
     }
@@ -257,6 +294,8 @@ int main(int argc, char** argv) {
     }
     boost::filesystem::path out = argv[1];
     boost::filesystem::create_directories(out);
+    zb::createRegistries();
+    zb::registerCoreAttributesV1();
     Data data;
     data.font.loadFromFile("data/BAVARG_.TTF");
     zb::loadAllResources(data.textures, data.luaSpecs, data.sprites);
