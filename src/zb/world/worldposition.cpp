@@ -38,6 +38,8 @@ std::ostream& operator<<(std::ostream& out, const WorldPosition& p) {
     std::ios::fmtflags flags = out.flags();
     std::streamsize precision = out.precision();
     char fill = out.fill();
+    // The caller's flags (fixed, showbase, showpos...) must not change the format.
+    out.flags(std::ios::dec);
     out << std::hex << std::setfill('0');
     out.precision(2);
     out << "(";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <sstream>
 
 namespace {
@@ -28,11 +29,12 @@ TEST(WorldPositionTest, PrintsHexBlocksAndTwoDigitOffsets) {
     }
 }
 
-TEST(WorldPositionTest, PrintingRestoresTheStreamFormat) {
+TEST(WorldPositionTest, PrintingIgnoresAndRestoresTheStreamFormat) {
     std::ostringstream out;
     out.precision(7);
-    out << zb::WorldPosition{0x1f, 2, 0.5f, 0.0f} << " " << 31 << " " << 3.14159265;
-    EXPECT_EQ(out.str(), "(001f+0.5,0002+0) 31 3.141593");
+    out << std::fixed << std::showbase << std::uppercase << std::setfill('*');
+    out << zb::WorldPosition{0x1f, 2, 0.5f, 0.0f} << " " << std::setw(4) << 31 << " " << 3.14159265;
+    EXPECT_EQ(out.str(), "(001f+0.5,0002+0) **31 3.1415927");
 }
 
 TEST(WorldPositionTest, NormaliseMovesWholeOffsetsIntoTheBlock) {
