@@ -61,7 +61,7 @@ public:
     Calls calls;
 };
 
-// The calls Part by part as the controller's sets are defined; d is 'l' or 'r'.
+// The calls each of the controller's sets makes, as the game defines them; d is 'l' or 'r'.
 Calls operator+(Calls a, const Calls& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
