@@ -36,11 +36,20 @@ void finishDrawing(sf::RenderTexture& texture) {
     if (finish) finish();
 }
 
+// One target for every benchmark: a display connection is opened once.
+sf::RenderTexture& sharedTexture() {
+    static sf::RenderTexture* texture = [] {
+        auto* t = new sf::RenderTexture;
+        t->create(1920, 1080);
+        return t;
+    }();
+    return *texture;
+}
+
 void drawFrames(benchmark::State& state, zb::World& world, bool batched) {
     static QuietLogger logger;
     zb::log = &logger;
-    sf::RenderTexture texture;
-    texture.create(1920, 1080);
+    sf::RenderTexture& texture = sharedTexture();
     zb::Camera camera({0x80000004, 0x48000007, 0.5f, 0.0f});
     zb::EntitySystem entities;
     zb::RenderSystem renderer(&texture, &world, &entities, nullptr);
