@@ -21,12 +21,12 @@ sf::Vector2f targetSize(const sf::RenderTarget& target) {
     return sf::Vector2f(static_cast<float>(target.getSize().x), static_cast<float>(target.getSize().y));
 }
 
-// The uniforms both shaders read.
-void setCommonUniforms(sf::Shader& shader, sf::Vector2f size, double timeOfDay, const sf::Texture& skybox) {
+// The uniforms both shaders read; dayFraction is the time of day from 0 (midnight) to 1.
+void setCommonUniforms(sf::Shader& shader, sf::Vector2f size, float dayFraction, const sf::Texture& skybox) {
     shader.setUniform("windowWidth", size.x);
     shader.setUniform("windowHeight", size.y);
     shader.setUniform("horizon", HORIZON_FRACTION * size.y);
-    shader.setUniform("timeOfDay", static_cast<float>(timeOfDay / 3600.0 / 24.0));
+    shader.setUniform("timeOfDay", dayFraction);
     shader.setUniform("skyColourTexture", skybox);
 }
 
@@ -80,7 +80,7 @@ void Sky::renderSkyColour(sf::RenderTarget& target) {
         target.draw(sky);
         return;
     }
-    setCommonUniforms(*mShader, size, mTimeOfDay, *mSkybox);
+    setCommonUniforms(*mShader, size, static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT), *mSkybox);
     target.draw(sky, mShader.get());
 }
 
@@ -158,7 +158,8 @@ void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
     if (!mUseShader) return;
     sf::Vector2f size = targetSize(*target);
     mShader->setUniform("texture", sf::Shader::CurrentTexture);
-    setCommonUniforms(*mShader, size, mSky->getTimeOfDay(), mSky->skyColourTexture());
+    setCommonUniforms(*mShader, size, static_cast<float>(mSky->getTimeOfDay() / 3600.0 / 24.0),
+                      mSky->skyColourTexture());
     mShader->setUniform("fade", BACKGROUND_FADE);
 
     sf::Sprite layer(*mTexture);
