@@ -277,6 +277,8 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
+            // Lua's own package path also looks in the working directory, which may hold the game's.
+            boost::filesystem::current_path(missing.dir());
             missing.boot("");
         },
         ::testing::ExitedWithCode(1),
