@@ -300,6 +300,14 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
              f.frame(0.1);
          },
          "Check failed: subSprite!=NULL: "},
+        {"a part showing an animation without frames",
+         [](CompositeTest& f, unsigned, unsigned) {
+             f.strip("empty", 0, true);
+             unsigned c = f.character(f.withTest("empty"));
+             f.system.setSpritePartMode(c, zb::HP_RARM, modeKey("test"), true, 0);
+             f.frame(0.1);
+         },
+         "Check failed: count > 0: composite part 6 shows sprite 1, which has no frames"},
         {"drawing a record not yet initialised",
          [](CompositeTest& f, unsigned id, unsigned) {
              sf::RenderTexture target;
