@@ -13,6 +13,7 @@ const sf::Color HOUSE_WALL_COLOUR(48, 35, 45, 255);
 const zb::WorldPosition HOUSE_WALL_CORNER{0x80000001, 0x48000000, 0.0f, 0.0f};
 const sf::Vector2f HOUSE_WALL_SIZE(13.0f, -7.0f);  // columns right, rows up (window y grows down)
 const float MOONBUG_MARKER_SIDE = 0.3f;
+const float DOOR_RAISE = 0.125f;  // blocks: the door stands an eighth of a block above its cell
 
 sf::RectangleShape flatRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color fill) {
     sf::RectangleShape shape(size);
@@ -42,7 +43,7 @@ void Game::draw(const zb::WorldPosition& p) {
     window.setView(mState.view);
     drawHouseWall();
     zb::Entity& door = *G->entitySystem->lookup(mState.doorEntity);
-    drawSprite(mState.doorSprite, positionOf(door), SPRITE_SCALE, false);
+    drawSprite(mState.doorSprite, positionOf(door), DOOR_RAISE, false);
     G->renderSystem->render(G->camera.get(), &mState.view);
     if (mState.playerCompositeComponent != zb::InvalidID) {
         sf::Vector2f at = placed(p);
