@@ -5,10 +5,12 @@
 #include "xmas/globals.h"
 #include "xmas/window.h"
 #include "zb/logging/log.h"
+#include "zb/logging/uncaught.h"
 
 int main() {
     zb::log = new cpplog::OstreamLogger(std::cout);
     LOG_TRACE(zb::log) << "Logger Initialised";
+    zb::logUncaughtExceptionsAsFatal();
     xmas::G = new xmas::Globals;
     LOG_TRACE(zb::log) << "Initialising window (" << xmas::WINDOW_WIDTH << "," << xmas::WINDOW_HEIGHT << ")";
     xmas::G->window = std::make_shared<sf::RenderWindow>();
