@@ -1,6 +1,7 @@
 #include "support/x11window.h"
 
 #include <X11/Xutil.h>
+
 #include <chrono>
 #include <thread>
 
@@ -55,6 +56,56 @@ void X11Session::requestClose(Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(mDisplay, window, False, NoEventMask, &event);
     XFlush(mDisplay);
+}
+
+namespace {
+
+// Xlib's default handler ends the process on an error; a window that is gone or off the screen
+// only makes the capture fail.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+// One colour channel of an image's pixels, scaled to 0..255.
+class Channel {
+public:
+    explicit Channel(unsigned long mask) : mMask(mask) {
+        while (mask && !(mask & 1)) mask >>= 1, ++mShift;
+        mMax = mask;
+    }
+    unsigned char of(unsigned long pixel) const {
+        return mMax ? static_cast<unsigned char>(((pixel & mMask) >> mShift) * 255 / mMax) : 0;
+    }
+
+private:
+    unsigned long mMask;
+    int mShift = 0;
+    unsigned long mMax = 0;
+};
+
+}  // namespace
+
+Picture X11Session::capture(Window window) {
+    Picture picture;
+    XWindowAttributes attributes{};
+    XSync(mDisplay, False);
+    auto previous = XSetErrorHandler(ignoreError);
+    bool known = XGetWindowAttributes(mDisplay, window, &attributes);
+    XImage* image =
+        known ? XGetImage(mDisplay, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+              : nullptr;
+    XSync(mDisplay, False);
+    XSetErrorHandler(previous);
+    if (!image) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
+    Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            picture.pixels.push_back({red.of(pixel), green.of(pixel), blue.of(pixel)});
+        }
+    XDestroyImage(image);
+    return picture;
 }
 
 }  // namespace zbtest

@@ -1,7 +1,10 @@
 #pragma once
 // Finds and drives a top-level X window the way a window manager or a player would.
 #include <X11/Xlib.h>
+
 #include <string>
+
+#include "support/windowpicture.h"
 
 namespace zbtest {
 
@@ -17,6 +20,8 @@ public:
     void windowSize(Window window, int& width, int& height);
     // Asks the window to close, as a window manager does, with a WM_DELETE_WINDOW message.
     void requestClose(Window window);
+    // The window's pixels as they are on the screen now; empty when the window cannot be read.
+    Picture capture(Window window);
 
 private:
     Window search(Window root, const std::string& title);
