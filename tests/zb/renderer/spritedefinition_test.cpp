@@ -146,7 +146,9 @@ TEST(SpriteDefinitions, EachGoodDefinitionGivesItsModel) {
         unsigned id = d.sprites->getSpriteId(row.name);
         ASSERT_NE(id, InvalidID);
         ASSERT_NE(d.sprites->getSprite(id), nullptr);
-        if (row.expected) EXPECT_EQ(describe(*d.sprites->getSprite(id)), row.expected);
+        if (row.expected) {
+            EXPECT_EQ(describe(*d.sprites->getSprite(id)), row.expected);
+        }
     }
 }
 
