@@ -58,6 +58,34 @@ void BM_PackedRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_PackedRemove);
 
+// Adds then removes a batch without pausing the clock: the mean cost of one add or remove.
+void BM_PackedAddThenRemove(benchmark::State& state) {
+    Records s;
+    static unsigned ids[BATCH];
+    for (auto _ : state) {
+        for (unsigned& id : ids) id = s.add();
+        for (unsigned id : ids) s.remove(id);
+        benchmark::ClobberMemory();
+    }
+    perOperation(state, 2 * BATCH);
+}
+BENCHMARK(BM_PackedAddThenRemove);
+
+void BM_VectorPushThenSwapRemove(benchmark::State& state) {
+    std::vector<Record> v;
+    v.reserve(COUNT);
+    for (auto _ : state) {
+        for (unsigned i = 0; i < BATCH; ++i) v.push_back(Record{i, 0, 0, 0, 0, 0});
+        while (!v.empty()) {
+            v.front() = v.back();
+            v.pop_back();
+        }
+        benchmark::ClobberMemory();
+    }
+    perOperation(state, 2 * BATCH);
+}
+BENCHMARK(BM_VectorPushThenSwapRemove);
+
 void BM_VectorPushBack(benchmark::State& state) {
     std::vector<Record> v;
     v.reserve(COUNT);
