@@ -1,0 +1,79 @@
+// A player's resize of the real window: the story screen and the help text are still drawn in
+// window pixels, centred on and placed in the new size.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <functional>
+
+#include "xmas/gamefixture.h"
+#include "xmas/hud.h"
+
+namespace {
+
+class Resized : public zbtest::GameFixture {
+protected:
+    // One frame as the game loop runs it, and the window's picture before it is displayed. (The
+    // display is also where the window's drawing surface takes on a new size.)
+    sf::Image stepAndCapture(std::vector<sf::Event> events = {}) {
+        step(std::move(events));
+        sf::Vector2u size = xmas::G->window->getSize();
+        sf::Texture texture;
+        texture.create(size.x, size.y);
+        texture.update(*xmas::G->window);
+        xmas::G->window->display();
+        return texture.copyToImage();
+    }
+};
+
+// The share of the pixels that `draw` makes exactly `colour` in an empty target of the picture's
+// size that the picture shows in that colour too: 1 when the window drew the same text at the same
+// place and size.
+double sameText(const sf::Image& picture, const std::function<void(sf::RenderTarget&)>& draw,
+                sf::Color colour) {
+    sf::RenderTexture reference;
+    if (!reference.create(picture.getSize().x, picture.getSize().y)) return 0.0;
+    reference.clear(sf::Color::Transparent);
+    draw(reference);
+    reference.display();
+    sf::Image expected = reference.getTexture().copyToImage();
+    int inText = 0, matching = 0;
+    for (unsigned y = 0; y < picture.getSize().y; ++y)
+        for (unsigned x = 0; x < picture.getSize().x; ++x) {
+            if (expected.getPixel(x, y) != colour) continue;
+            ++inText;
+            matching += picture.getPixel(x, y) == colour ? 1 : 0;
+        }
+    return inText ? static_cast<double>(matching) / inText : 0.0;
+}
+
+// Resizes the window as a player does and returns the events that brought the new size.
+std::vector<sf::Event> resizeWindow(sf::Vector2u size) {
+    xmas::G->window->setSize(size);
+    std::vector<sf::Event> events;
+    sf::Clock clock;
+    bool resized = false;
+    sf::Event event;
+    while (!resized && clock.getElapsedTime() < sf::seconds(2))
+        while (xmas::G->window->pollEvent(event)) {
+            events.push_back(event);
+            resized = resized || event.type == sf::Event::Resized;
+        }
+    return events;
+}
+
+TEST_F(Resized, WindowStillDrawsTheStoryAndHelpInItsOwnPixels) {
+    const sf::Font& font = state().font;
+    auto story = [&font](sf::RenderTarget& t) { xmas::drawStoryScreen(t, font); };
+    auto help = [&font](sf::RenderTarget& t) { xmas::drawHelp(t, font, 0); };
+    EXPECT_GT(sameText(stepAndCapture(), story, sf::Color::Green), 0.95) << "before the resize";
+
+    std::vector<sf::Event> events = resizeWindow({1000, 700});
+    ASSERT_EQ(xmas::G->window->getSize(), sf::Vector2u(1000, 700)) << "the test display is too small";
+    stepAndCapture(events);
+    EXPECT_GT(sameText(stepAndCapture(), story, sf::Color::Green), 0.95) << "story after the resize";
+    startPlaying();
+    EXPECT_GT(sameText(stepAndCapture(), help, sf::Color::White), 0.95) << "help after the resize";
+}
+
+}  // namespace
