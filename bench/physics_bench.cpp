@@ -1,7 +1,8 @@
 // The physics system's frame (pass 0 + pass 2) for 1, 100 and 10,000 actors walking and jumping on
-// the Christmas ground, beside the plain integration of the same motion without any collision,
-// in one run. A controller-like driver sets the velocities between the passes, as the game's
-// controller does; it runs in every frame but outside the timed part (manual timing).
+// the Christmas ground, beside the same frame with plain attribute access and the plain
+// integration of the same motion without any collision, in one run. A controller-like driver sets the
+// velocities between the passes, as the game's controller does; it runs in every frame but outside the timed
+// part (manual timing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -157,6 +158,23 @@ void BM_PhysicsFrame(benchmark::State& state) {
     perActor(state, count);
 }
 BENCHMARK(BM_PhysicsFrame)->Arg(1)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same frames with every attribute use going through the entity's map: the reference the
+// default's attribute slots must match, and the baseline of their speed-up.
+void BM_PhysicsFramePlainAttributes(benchmark::State& state) {
+    unsigned count = static_cast<unsigned>(state.range(0));
+    auto scene = std::make_unique<Scene>(count);
+    scene->physics.setPlainAttributeAccess(true);
+    for (int i = 0; i < 240; ++i) scene->physicsFrame();
+    for (auto _ : state) state.SetIterationTime(scene->physicsFrame());
+    perActor(state, count);
+}
+BENCHMARK(BM_PhysicsFramePlainAttributes)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The baseline. Without collision the actors drift off the ground; the attribute traffic per
 // actor, which is most of the plain cost, stays the same.

@@ -5,7 +5,6 @@
 #include "zb/physics/collisionbox.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/physics/sensortracer.h"
-#include "zb/system/attreg.h"
 
 namespace zb {
 
@@ -195,9 +194,9 @@ struct AirCollision {
 }  // namespace
 
 void PhysicsSystem::doAirCollision(PhysicsData& d, Entity& entity, World& world) {
-    const AttReg& a = *AttReg::sAttReg;
-    float& vx = entity.attrib<float>(a.vx);
-    float& vy = entity.attrib<float>(a.vy);
+    PhysicsAttributes& at = d.attributes;
+    float& vx = at.get<float>(entity, PhysicsAttributes::VX);
+    float& vy = at.get<float>(entity, PhysicsAttributes::VY);
     AirCollision air(d, world);
     // 1. Every sensor starts unhit, proposing the current velocity.
     air.reset(vx, vy);
@@ -218,9 +217,9 @@ void PhysicsSystem::doAirCollision(PhysicsData& d, Entity& entity, World& world)
     float oldVy = vy;
     vx = best.velocity.x;
     vy = best.velocity.y;
-    entity.attrib<bool>(a.on_ground) = best.landed;
+    at.get<bool>(entity, PhysicsAttributes::ON_GROUND) = best.landed;
     if (!best.landed) return;
-    entity.attrib<float>(a.gv) = best.velocity.x;
+    at.get<float>(entity, PhysicsAttributes::GV) = best.velocity.x;
     Message landing;
     landing.type = Message::LANDED;
     landing.entity = entity.id;

@@ -4,7 +4,6 @@
 #include "zb/physics/collisionbox.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/physics/sensortracer.h"
-#include "zb/system/attreg.h"
 
 namespace zb {
 
@@ -102,22 +101,22 @@ int traceSides(PhysicsData& d, World& world, int startRow) {
 }  // namespace
 
 void PhysicsSystem::doGroundCollision(Block& b, PhysicsData& d, Entity& entity, World& world) {
-    const AttReg& a = *AttReg::sAttReg;
+    PhysicsAttributes& at = d.attributes;
     // 1-3. Where the feet stand after the step.
     GroundMove m = placeFeet(b, d, world);
     // 5. Walked off an edge: airborne from the next frame.
-    if (m.flat && overTheEdge(d, world)) entity.attrib<bool>(a.on_ground) = false;
+    if (m.flat && overTheEdge(d, world)) at.get<bool>(entity, PhysicsAttributes::ON_GROUND) = false;
     // 6-7. A wall on the side of motion stops the walk, the drawn box touching it.
     int row = traceSides(d, world, m.startRow);
     if (row >= 0) {
         Vector2f c = d.sensorCorrection[sensorIndex(row, d.stepX > 0.0f ? RIGHT : LEFT)];
         addOffset(d.position, c.x, c.y);
-        entity.attrib<float>(a.gv) = 0.0f;
+        at.get<float>(entity, PhysicsAttributes::GV) = 0.0f;
     }
     // 8. Still standing: feet on the face of the ramp they ended in. That ramp's own orientation
     // counts: stepping down onto a ramp, or being pushed back from a wall, can end in another cell
     // than the one the step reached.
-    if (!entity.attrib<bool>(a.on_ground)) return;
+    if (!at.get<bool>(entity, PhysicsAttributes::ON_GROUND)) return;
     Block last = *world.getBlock(d.position.x, d.position.y);
     if (isRamp(last)) setFeetHeight(d, isMirrored(last) ? 1.0f - d.position.dx : d.position.dx);
 }

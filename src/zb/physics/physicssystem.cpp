@@ -30,6 +30,7 @@ void PhysicsSystem::attach(unsigned component, unsigned entity) {
     PhysicsData& d = *lookup(component);
     d.entity = entity;
     d.initialised = false;
+    d.attributes.clear();
 }
 
 // Frees the sensor arrays; the record is set up afresh should it be updated again.
@@ -53,14 +54,18 @@ void PhysicsSystem::update(Pass pass, double dt) {
 }
 
 void PhysicsSystem::snapshot(PhysicsData& d) {
-    const AttReg& a = *AttReg::sAttReg;
     d.entityRecord = mEntities->lookup(d.entity);
     Entity& e = *d.entityRecord;
     if (!d.initialised) setUp(d, e);
-    d.startPosition.dy = e.attrib<float>(a.dy);
-    d.startPosition.dx = e.attrib<float>(a.dx);
-    d.startPosition.y = e.attrib<unsigned>(a.y);
-    d.startPosition.x = e.attrib<unsigned>(a.x);
+    if (mPlainAttributes)
+        d.attributes.clear();
+    else
+        d.attributes.fetch(e);
+    PhysicsAttributes& at = d.attributes;
+    d.startPosition.dy = at.get<float>(e, PhysicsAttributes::DY);
+    d.startPosition.dx = at.get<float>(e, PhysicsAttributes::DX);
+    d.startPosition.y = at.get<unsigned>(e, PhysicsAttributes::Y);
+    d.startPosition.x = at.get<unsigned>(e, PhysicsAttributes::X);
     d.position = d.startPosition;
 }
 
@@ -90,20 +95,22 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     d.footLanded.assign(static_cast<std::size_t>(d.width + 1), 0);
 }
 
+// The slots from pass 0 are trusted only while the record there still holds the same entity.
 void PhysicsSystem::move(PhysicsData& d, double dt) {
     Entity& e = *d.entityRecord;
-    if (!e.attrib<bool>(AttReg::sAttReg->on_ground))
+    if (e.id != d.entity) d.attributes.clear();
+    if (!d.attributes.get<bool>(e, PhysicsAttributes::ON_GROUND))
         moveInAir(d, e, dt);
     else
         moveOnGround(d, e, dt);
     writeBack(d, e);
+    d.attributes.clear();
 }
 
 // At most one block per axis per frame, so a sensor path never skips a cell.
 void PhysicsSystem::moveInAir(PhysicsData& d, Entity& e, double dt) {
-    const AttReg& a = *AttReg::sAttReg;
-    float& vx = e.attrib<float>(a.vx);
-    float& vy = e.attrib<float>(a.vy);
+    float& vx = d.attributes.get<float>(e, PhysicsAttributes::VX);
+    float& vy = d.attributes.get<float>(e, PhysicsAttributes::VY);
     d.stepX = static_cast<float>(dt * vx);
     d.stepY = static_cast<float>(dt * vy);
     if (d.stepX < -MAX_AIR_STEP) {
@@ -127,18 +134,18 @@ void PhysicsSystem::moveInAir(PhysicsData& d, Entity& e, double dt) {
 
 void PhysicsSystem::moveOnGround(PhysicsData& d, Entity& e, double dt) {
     Block b = *mWorld->getBlock(d.position.x, d.position.y);
-    float g = static_cast<float>(dt * e.attrib<float>(AttReg::sAttReg->gv));
+    float g = static_cast<float>(dt * d.attributes.get<float>(e, PhysicsAttributes::GV));
     groundStep(b, g, d.stepX, d.stepY);
     addOffset(d.position, d.stepX, d.stepY);
     doGroundCollision(b, d, e, *mWorld);
 }
 
 void PhysicsSystem::writeBack(PhysicsData& d, Entity& e) {
-    const AttReg& a = *AttReg::sAttReg;
-    e.attrib<unsigned>(a.x) = d.position.x;
-    e.attrib<unsigned>(a.y) = d.position.y;
-    e.attrib<float>(a.dx) = d.position.dx;
-    e.attrib<float>(a.dy) = d.position.dy;
+    PhysicsAttributes& at = d.attributes;
+    at.get<unsigned>(e, PhysicsAttributes::X) = d.position.x;
+    at.get<unsigned>(e, PhysicsAttributes::Y) = d.position.y;
+    at.get<float>(e, PhysicsAttributes::DX) = d.position.dx;
+    at.get<float>(e, PhysicsAttributes::DY) = d.position.dy;
 }
 
 }  // namespace zb

@@ -28,6 +28,10 @@ public:
     void update(Pass pass, double dt) override;
     std::string displayName() const override { return "physics system"; }
 
+    // True: every attribute use goes through the entity's map, as the reference for the faster
+    // default, which finds each attribute once per pass. Both give the same results.
+    void setPlainAttributeAccess(bool plain) { mPlainAttributes = plain; }
+
     // Repairs an airborne entity's move; may land it and send the landing message.
     void doAirCollision(PhysicsData& data, Entity& entity, World& world);
     // Repairs a standing entity's move; b is the block that held the feet before the step.
@@ -43,6 +47,7 @@ private:
 
     EntitySystem* mEntities;
     World* mWorld;
+    bool mPlainAttributes = false;
 };
 
 }  // namespace zb

@@ -1,0 +1,137 @@
+// The attribute slots change nothing: a crowd of actors walking and jumping over the default
+// terrain (caves, slopes) is stepped once with plain attribute access and once with the slots, and
+// every frame's attributes and messages must agree bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "physicsfixture.h"
+
+namespace {
+
+constexpr unsigned ACTORS = 300;
+constexpr int FRAMES = 400;
+constexpr unsigned GROUND_Y = 0x48000000;  // the row above the ground line
+constexpr unsigned FIRST_X = 0x80000100;
+constexpr unsigned COLUMNS = 512;
+
+std::uint32_t bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// What one run leaves behind: per frame and actor the physics attributes as raw words, and every
+// message in the order the systems received it.
+struct Trace {
+    std::vector<std::uint32_t> words;
+    std::vector<zbtest::ReceivedMessage> messages;
+    std::vector<int> messageFrames;
+};
+
+struct Crowd {
+    zbtest::RecordingSystem renderer, sprites, composites;
+    zb::EntitySystem entities;
+    zb::World world;
+    zb::PhysicsSystem physics{&entities, &world};
+    std::vector<unsigned> actors;
+
+    explicit Crowd(bool plain) {
+        zb::createRegistries();
+        zb::registerStartUpSystems(&renderer, &physics, &sprites, &composites);
+        zb::registerCoreAttributesV1();
+        zb::registerCoreEntitiesV1();
+        physics.setPlainAttributeAccess(plain);
+        const zb::AttReg& a = *zb::AttReg::sAttReg;
+        for (unsigned i = 0; i < ACTORS; ++i) {
+            unsigned id = zb::instantiateTemplates(entities, zb::EntReg::sEntReg->actor,
+                                                   zb::EntReg::sEntReg->debug_screen_sprite);
+            zb::Entity& e = *entities.lookup(id);
+            e.attrib<unsigned>(a.x) = FIRST_X + (i * 7) % COLUMNS;
+            e.attrib<unsigned>(a.y) = GROUND_Y + 2;
+            e.attrib<float>(a.dx) = static_cast<float>(i % 10) / 10.0f;
+            e.attrib<float>(a.vx) = 0.0f;
+            e.attrib<float>(a.vy) = 0.0f;
+            actors.push_back(id);
+        }
+    }
+
+    // The benchmark's controller: walk while standing, turning now and then, and jump.
+    void drive(int frame) {
+        const zb::AttReg& a = *zb::AttReg::sAttReg;
+        for (unsigned i = 0; i < actors.size(); ++i) {
+            zb::Entity& e = *entities.lookup(actors[i]);
+            unsigned t = static_cast<unsigned>(frame) + i * 13;
+            float speed = (t / 240) % 2 ? -5.0f : 5.0f;
+            bool& onGround = e.attrib<bool>(a.on_ground);
+            if (!onGround) {
+                e.attrib<float>(a.vx) = speed;
+                continue;
+            }
+            e.attrib<float>(a.gv) = speed;
+            if (t % 90 == 0) {
+                onGround = false;
+                e.attrib<float>(a.vx) = speed;
+                e.attrib<float>(a.vy) = 20.0f;
+            }
+        }
+    }
+
+    void record(Trace& trace) {
+        const zb::AttReg& a = *zb::AttReg::sAttReg;
+        for (unsigned id : actors) {
+            zb::Entity& e = *entities.lookup(id);
+            trace.words.push_back(e.attrib<unsigned>(a.x));
+            trace.words.push_back(e.attrib<unsigned>(a.y));
+            for (unsigned f : {a.dx, a.dy, a.vx, a.vy, a.gv}) trace.words.push_back(bits(e.attrib<float>(f)));
+            trace.words.push_back(e.attrib<bool>(a.on_ground));
+        }
+    }
+
+    Trace run() {
+        Trace trace;
+        for (int f = 0; f < FRAMES; ++f) {
+            physics.update(zb::PASS_SNAPSHOT, zbtest::DT);
+            drive(f);
+            physics.update(zb::PASS_MIDDLE, zbtest::DT);
+            physics.update(zb::PASS_SIMULATE, zbtest::DT);
+            record(trace);
+            trace.messageFrames.resize(sprites.received.size(), f);
+        }
+        trace.messages = sprites.received;
+        return trace;
+    }
+};
+
+constexpr unsigned WORDS_PER_ACTOR = 8;
+const char* const WORD_NAMES[WORDS_PER_ACTOR] = {"x", "y", "dx", "dy", "vx", "vy", "gv", "on_ground"};
+
+TEST(AttributeSlots, CrowdOverTheDefaultTerrainMatchesPlainAccessEveryFrame) {
+    Trace plain = std::make_unique<Crowd>(true)->run();
+    Trace slots = std::make_unique<Crowd>(false)->run();
+
+    ASSERT_EQ(plain.words.size(), slots.words.size());
+    for (std::size_t w = 0; w < plain.words.size(); ++w) {
+        if (plain.words[w] == slots.words[w]) continue;
+        std::size_t perFrame = ACTORS * WORDS_PER_ACTOR;
+        FAIL() << "frame " << w / perFrame << ", actor " << (w % perFrame) / WORDS_PER_ACTOR << ", "
+               << WORD_NAMES[w % WORDS_PER_ACTOR] << ": plain 0x" << std::hex << plain.words[w]
+               << ", slots 0x" << slots.words[w];
+    }
+    ASSERT_EQ(plain.messages.size(), slots.messages.size());
+    for (std::size_t m = 0; m < plain.messages.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(plain.messageFrames[m], slots.messageFrames[m]);
+        EXPECT_EQ(plain.messages[m].type, slots.messages[m].type);
+        EXPECT_EQ(plain.messages[m].entity, slots.messages[m].entity);
+        EXPECT_EQ(bits(plain.messages[m].value), bits(slots.messages[m].value));
+        EXPECT_EQ(plain.messages[m].component, slots.messages[m].component);
+    }
+    // The crowd must really have jumped and landed, or the comparison proves little.
+    EXPECT_GT(plain.messages.size(), ACTORS);
+}
+
+}  // namespace
