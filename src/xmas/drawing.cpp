@@ -3,6 +3,7 @@
 #include "xmas/game.h"
 #include "xmas/globals.h"
 #include "xmas/hud.h"
+#include "xmas/pixelview.h"
 #include "zb/world/camera.h"
 
 namespace xmas {
@@ -35,7 +36,7 @@ sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
 
 void Game::draw(const zb::WorldPosition& p) {
     sf::RenderWindow& window = *G->window;
-    window.setView(window.getDefaultView());
+    window.setView(pixelView(window));
     mState.sky->render(&window, G->camera.get());
     mState.background->render(&window, G->camera.get());
 
@@ -55,7 +56,7 @@ void Game::draw(const zb::WorldPosition& p) {
     unsigned treeSprite = mState.xmasTreeLit ? mState.treeOnSprite : mState.treeOffSprite;
     drawSprite(treeSprite, positionOf(*G->entitySystem->lookup(tree)), 0.0f, false);
 
-    window.setView(window.getDefaultView());
+    window.setView(pixelView(window));
     drawOverlay();
 }
 

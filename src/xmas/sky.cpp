@@ -1,4 +1,5 @@
 #include "xmas/sky.h"
+#include "xmas/pixelview.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -115,7 +116,7 @@ void Sky::renderStars(sf::RenderTarget* target) {
         for (const sf::Vector2f& c : corners) mStarVertices[v++] = sf::Vertex(c, colour);
     }
     target->draw(mStarVertices);
-    target->setView(target->getDefaultView());
+    target->setView(pixelView(*target));
 }
 
 void Sky::renderStarsOneByOne(sf::RenderTarget* target) {
@@ -128,7 +129,7 @@ void Sky::renderStarsOneByOne(sf::RenderTarget* target) {
         square.setPosition(starCorner(star, width));
         target->draw(square);
     }
-    target->setView(target->getDefaultView());
+    target->setView(pixelView(*target));
 }
 
 // --- Background --------------------------------------------------------------------------------
