@@ -1,0 +1,161 @@
+// The real executable in a copy of build/game with one thing broken: it either ends with exactly
+// the expected FATAL line and status 1, or, where the loss is tolerated, starts normally and
+// closes on a window manager's close request with status 0.
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/gameprocess.h"
+#include "support/privatedisplay.h"
+#include "support/temproot.h"
+#include "support/x11window.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+
+// What is done to the copy: remove `file`, or write `text` over it, or replace `from` by `to` in it.
+struct Breakage {
+    enum Kind { Remove, Write, Replace } kind;
+    const char* file;
+    std::string from;
+    std::string to;
+};
+
+struct BrokenCase {
+    const char* what;
+    Breakage breakage;
+    // The whole text of the FATAL line after "file(line): "; empty for a normal start.
+    std::string fatal;
+    // A line that must be in the log of a normal start; may be empty.
+    std::string alsoLogged;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
+
+const char* const MOONBUG = "core/xmas/entities/xmas/moonbug.lua";
+const char* const ZORBIN = "core/xmas/entities/xmas/zorbin.lua";
+
+const BrokenCase CASES[] = {
+    {"no main.lua", {Breakage::Remove, "core/xmas/main.lua", "", ""}, "Main script doesn't exist", ""},
+    {"a syntax error in core/main.lua",
+     {Breakage::Write, "core/main.lua", "", "local core = = {}\nreturn core\n"},
+     "error loading module 'core.main' from file './core/main.lua':\n\t./core/main.lua:1: unexpected symbol "
+     "near '='",
+     ""},
+    {"a missing sprite sheet",
+     {Breakage::Remove, "core/xmas/entities/xmas/moonbug.png", "", ""},
+     "Check failed: success: Error loading \"./core/xmas/entities/xmas/moonbug.png\"",
+     ""},
+    {"a sprite sheet that is not a PNG",
+     {Breakage::Replace, MOONBUG, "\"entities/xmas/moonbug.png\"", "\"entities/xmas/moonbug.gif\""},
+     "",
+     "): Image \"./core/xmas/entities/xmas/moonbug.gif\" in unacceptable format"},
+    {"a missing skybox while shaders work", {Breakage::Remove, "xmas_skybox.png", "", ""},
+     "Check failed: loaded: Couldn't load skybox!", ""},
+    {"a template without legs", {Breakage::Replace, ZORBIN, "legs = \"zorbin_legs\", ", ""},
+     "Check failed: !true: sprite_template.components.legs doesn't exist but is required!", ""},
+    {"no moonbug_flying", {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug_resting\""},
+     "Check failed: moonbugSprite!=NULL: ", ""},
+    {"no zorbin_santa_template",
+     {Breakage::Replace, ZORBIN, "name = \"zorbin_santa_template\"", "name = \"zorbin_plain_template\""},
+     "Check failed: cs!=NULL: ", ""},
+    {"a missing font", {Breakage::Remove, "data/BAVARG_.TTF", "", ""}, "", ""},
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file.string(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void copyTree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
+        fs::path target = to / fs::relative(it->path(), from);
+        if (fs::is_directory(it->path()))
+            fs::create_directories(target);
+        else
+            fs::copy_file(it->path(), target);
+    }
+}
+
+// Fails the test when the breakage would not change anything, so a renamed data file cannot turn
+// a case into a plain start.
+void breakCopy(const fs::path& game, const Breakage& b) {
+    fs::path file = game / b.file;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    if (b.kind == Breakage::Remove) {
+        fs::remove(file);
+        return;
+    }
+    std::string text = b.kind == Breakage::Write ? b.to : readFile(file);
+    if (b.kind == Breakage::Replace) {
+        auto at = text.find(b.from);
+        ASSERT_NE(at, std::string::npos) << b.from << " not in " << file;
+        text.replace(at, b.from.size(), b.to);
+    }
+    std::ofstream(file.string(), std::ios::binary | std::ios::trunc) << text;
+}
+
+// Everything from the first FATAL line to the end, without the "FATAL - file(line): " prefix and
+// the final newline; empty when there is none.
+std::string fatalText(const std::string& log, int& fatalLines) {
+    fatalLines = 0;
+    std::size_t at = log.find("FATAL - ");
+    for (std::size_t p = at; p != std::string::npos; p = log.find("\nFATAL - ", p + 1)) ++fatalLines;
+    if (at == std::string::npos) return "";
+    std::size_t text = log.find("): ", at) + 3;
+    std::size_t end = log.size() - (log.back() == '\n' ? 1 : 0);
+    return log.substr(text, end - text);
+}
+
+class BrokenFolder : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenFolder, EndsWithItsFatalLineOrStartsNormally) {
+    const BrokenCase& c = GetParam();
+    zbtest::TempRoot root;
+    fs::path game = root / "game";
+    copyTree(ZB_GAME_DIR, game);
+    breakCopy(game, c.breakage);
+    if (HasFatalFailure()) return;
+
+    zbtest::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    zbtest::X11Session x;
+    ASSERT_TRUE(x.ok());
+    zbtest::GameProcess process(game.string());
+    if (c.fatal.empty()) {
+        Window window = x.findWindow("Zorbin's Xmas", 60.0);
+        ASSERT_NE(window, 0u) << process.log();
+        // Start-up runs before the first frame reads the request, so status 0 means it got through.
+        x.requestClose(window);
+        EXPECT_EQ(process.wait(60.0), 0) << process.log();
+        EXPECT_EQ(process.log().find("FATAL"), std::string::npos) << process.log();
+        if (!c.alsoLogged.empty()) {
+            EXPECT_NE(process.log().find(c.alsoLogged), std::string::npos) << process.log();
+        }
+        return;
+    }
+    EXPECT_EQ(process.wait(60.0), 1) << process.log();
+    int fatalLines = 0;
+    EXPECT_EQ(fatalText(process.log(), fatalLines), c.fatal) << process.log();
+    EXPECT_EQ(fatalLines, 1) << process.log();
+}
+
+std::string caseName(const ::testing::TestParamInfo<BrokenCase>& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFolder, ::testing::ValuesIn(CASES), caseName);
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The real game stepped in this process for many frames with random play: held movement keys, net
+// swings, block painting, teleports home, zoom 1 to 12, time multipliers 0 to 5. It must not
+// crash, log no ERROR or FATAL line, and its heap may grow only by the chunks it generated.
+// ZB_SOAK_FRAMES sets the length (default 5,000; about half an hour of play is 100,000).
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <malloc.h>
+#include <random>
+
+#include "xmas/gamefixture.h"
+#include "zb/world/world.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime; GCC ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// Bytes the program holds on the heap now (freed blocks waiting in a sanitizer's quarantine are
+// not counted).
+std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+long peakRssKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The chunk list is the world's own; a member pointer taken through a subclass reads it without
+// pretending the world is of another type.
+struct ChunkCount : zb::World {
+    static std::size_t of(zb::World& world) { return (world.*(&ChunkCount::chunks)).size(); }
+};
+
+// One chunk's blocks plus its bookkeeping (list node, index entry), generously.
+constexpr std::size_t BYTES_PER_CHUNK =
+    zb::Chunk::CHUNK_SIZE * zb::Chunk::CHUNK_SIZE * sizeof(zb::Block) + 4096;
+// Allocator and library noise that does not scale with the frames played.
+constexpr std::size_t FIXED_SLACK = 8u << 20;
+
+int soakFrames() {
+    const char* text = std::getenv("ZB_SOAK_FRAMES");
+    return text ? std::atoi(text) : 5000;
+}
+
+class Soak : public zbtest::GameFixture {
+protected:
+    // One frame of random play: every so often a new set of held keys and buttons, a teleport,
+    // a zoom step, a new time multiplier, a right-button press that starts painting.
+    void playOneFrame() {
+        std::vector<sf::Event> events;
+        if (chance(0.05)) holdRandomKeys();
+        if (chance(0.02)) toggle(sf::Mouse::Left);
+        if (chance(0.01)) {
+            heldButtons.insert(sf::Mouse::Right);
+            events.push_back(button(sf::Event::MouseButtonPressed, sf::Mouse::Right));
+        }
+        if (chance(0.02)) heldButtons.erase(sf::Mouse::Right);
+        if (chance(0.1)) mouse = {below(800), below(600)};
+        if (chance(0.0005)) events.push_back(keyPress(sf::Keyboard::T));
+        if (chance(0.001)) jumpSomewhere();
+        if (chance(0.0007)) mHeading = chance(0.5) ? sf::Keyboard::D : sf::Keyboard::A;
+        if (chance(0.01)) events.push_back(keyPress(zoomStep()));
+        if (chance(0.003)) events.push_back(keyPress(sf::Keyboard::P));
+        if (chance(0.005)) game->timeMultiplier = std::uniform_real_distribution<double>(0.0, 5.0)(mRandom);
+        if (chance(0.005)) events.push_back(keyPress(chance(0.5) ? sf::Keyboard::Add : sf::Keyboard::Subtract));
+        if (game->timeMultiplier > 5.0) game->timeMultiplier = 5.0;
+        step(events);
+        // As the frame loop does: the driver frees a frame's drawing work when it is shown.
+        xmas::G->window->display();
+    }
+
+    // Keeps the zoom inside 1..12: Z zooms in, shift-Z out.
+    sf::Keyboard::Key zoomStep() {
+        bool out = state().zoomLevel >= 12 || (state().zoomLevel > 1 && chance(0.5));
+        if (out)
+            heldKeys.insert(sf::Keyboard::LShift);
+        else
+            heldKeys.erase(sf::Keyboard::LShift);
+        return sf::Keyboard::Z;
+    }
+
+    // A teleport of the test's own to anywhere within a few chunks of home, into the air, the
+    // ground or a cave; new chunks are generated around where the player and camera go.
+    void jumpSomewhere() {
+        zb::WorldPosition p = xmas::PLAYER_START;
+        p.x += static_cast<unsigned>(below(2048) - 1024);
+        p.y += static_cast<unsigned>(below(512) - 256);
+        xmas::setPosition(player(), p);
+    }
+
+    // Mostly walking one way for a long while, so the journey reaches new chunks.
+    void holdRandomKeys() {
+        heldKeys.clear();
+        if (chance(0.7)) heldKeys.insert(mHeading);
+        for (sf::Keyboard::Key key : {sf::Keyboard::A, sf::Keyboard::D, sf::Keyboard::W, sf::Keyboard::Left,
+                                      sf::Keyboard::Right, sf::Keyboard::Up, sf::Keyboard::LShift})
+            if (chance(0.25)) heldKeys.insert(key);
+    }
+
+    void toggle(sf::Mouse::Button which) {
+        if (!heldButtons.erase(which)) heldButtons.insert(which);
+    }
+
+    // Fails on an ERROR or FATAL line, then forgets the log so that it does not count as growth.
+    void checkAndClearLog() {
+        std::string text = logText.str();
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(text.find("FATAL"), std::string::npos) << text;
+        logText.str("");
+    }
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRandom); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(mRandom); }
+
+    std::mt19937 mRandom{20261218};
+    sf::Keyboard::Key mHeading = sf::Keyboard::D;
+};
+
+TEST_F(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
+    const int frames = soakFrames();
+    const int warmUp = std::min(600, frames / 5);
+    // Frames as fast as they come: the soak is about what a frame does, not about waiting for it.
+    xmas::G->window->setFramerateLimit(0);
+    xmas::G->window->setVerticalSyncEnabled(false);
+    startPlaying();
+    for (int f = 0; f < warmUp; ++f) playOneFrame();
+    checkAndClearLog();
+    std::size_t heapBefore = heapInUse();
+    std::size_t chunksBefore = ChunkCount::of(*xmas::G->world);
+
+    for (int f = warmUp; f < frames && xmas::G->window->isOpen(); ++f) {
+        playOneFrame();
+        if (f % 1000 == 0) checkAndClearLog();
+    }
+    checkAndClearLog();
+    ASSERT_TRUE(xmas::G->window->isOpen());
+
+    std::size_t heapAfter = heapInUse();
+    std::size_t chunksAfter = ChunkCount::of(*xmas::G->world);
+    std::size_t allowed = (chunksAfter - chunksBefore) * BYTES_PER_CHUNK + FIXED_SLACK;
+    std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+    std::cout << "soak: " << frames << " frames, chunks " << chunksBefore << " -> " << chunksAfter << ", heap "
+              << heapBefore / 1024 << " KiB -> " << heapAfter / 1024 << " KiB, peak RSS " << peakRssKilobytes()
+              << " KiB, player at column start + "
+              << static_cast<int>(xmas::positionOf(player()).x - xmas::PLAYER_START.x) << ", zoom "
+              << state().zoomLevel << ", time multiplier " << game->timeMultiplier << "\n";
+    EXPECT_LE(growth, allowed) << "heap grew by " << growth << " bytes for " << chunksAfter - chunksBefore
+                               << " new chunks";
+}
+
+}  // namespace
