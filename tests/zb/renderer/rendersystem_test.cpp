@@ -194,7 +194,7 @@ TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
                                zb::BL_SMILEY};
     PaintedWorld world;
     for (int x = -20; x < 30; ++x)
-        for (int y = -10; y < 25; ++y) world.paint(x, y, kinds[(x * 7 + y * 3 + 100) % 20]);
+        for (int y = -10; y < 25; ++y) world.paint(x, y, kinds[((x * 7 + y * 3 + 100) % 20 + 20) % 20]);
     Scene scene(800, 600, &world, {CX + 4, CY + 7, 0.3f, 0.6f}, 3.0f);
     sf::Image batched = scene.draw(true), perCell = scene.draw(false);
 
