@@ -82,7 +82,11 @@ void Sky::renderSkyColour(sf::RenderTarget& target) {
         return;
     }
     setCommonUniforms(*mShader, size, static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT), *mSkybox);
-    target.draw(sky, mShader.get());
+    // The shader's sky is opaque and covers the whole target: writing it without blending spares
+    // the renderer reading back every pixel underneath.
+    sf::RenderStates states(mShader.get());
+    states.blendMode = sf::BlendNone;
+    target.draw(sky, states);
 }
 
 void Sky::setStarView(sf::RenderTarget& target) const {
