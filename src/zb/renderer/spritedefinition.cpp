@@ -1,5 +1,6 @@
 // Builds sprites from "sprite" tables: a copy of an earlier sprite (optionally mirrored), a static
 // picture from "frame", or an animated one from "frames" (running x/dx, y/dy) or a "framestrip".
+#include <cstdint>
 #include <vector>
 
 extern "C" {
@@ -38,13 +39,16 @@ void readPivots(const DefinitionFields& def, const luabind::object& table, int n
 }
 
 // An explicit coordinate ("x") becomes the running value; a delta ("dx") counts from the running
-// value without moving it; neither gives 0.
+// value without moving it; neither gives 0. The sum is taken wide, so a huge delta keeps its low
+// bits like every other pixel value instead of overflowing.
 int runningCoordinate(const DefinitionFields& def, const luabind::object& frame, const char* key,
                       const char* deltaKey, int& last) {
     std::string label = std::string("frames.") + key;
     std::string deltaLabel = std::string("frames.") + deltaKey;
     if (frame[key]) return last = def.integer(frame, key, 0, label.c_str());
-    if (frame[deltaKey]) return last + def.integer(frame, deltaKey, 0, deltaLabel.c_str());
+    if (frame[deltaKey])
+        return static_cast<std::int16_t>(static_cast<std::int64_t>(last) +
+                                         def.integer(frame, deltaKey, 0, deltaLabel.c_str()));
     return 0;
 }
 
