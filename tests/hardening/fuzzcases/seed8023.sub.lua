@@ -1,0 +1,1 @@
+sprite_map({name="m3",modes={["whkr"]="a",["whkr"]="a",},})
