@@ -26,6 +26,15 @@ def load_times(json_dir, program, cache):
     return cache[program]
 
 
+def lookup(times, name):
+    """The time of `name`, or of the one benchmark named `name` plus "/..." options (such as
+    /iterations:600/manual_time), or None."""
+    if name in times:
+        return times[name]
+    longer = [t for n, t in times.items() if n.startswith(name + "/")]
+    return longer[0] if len(longer) == 1 else None
+
+
 def met(goal, ms, ratio):
     kind, _, bound = goal.replace("<=", " <= ").replace("<", " < ").partition(" ")
     op, value = bound.split()
@@ -49,11 +58,11 @@ def main(figures_path, json_dir):
     for line in lines[1:]:
         figure, program, bench, base, goal = line.split("\t")
         times = load_times(json_dir, program, cache)
-        if bench not in times or base not in times:
+        ms, base_ms = lookup(times, bench), lookup(times, base)
+        if ms is None or base_ms is None:
             rows.append((figure, "not run", "", "", goal, "MISSING"))
             missing += 1
             continue
-        ms, base_ms = times[bench], times[base]
         ratio = ms / base_ms
         rows.append((figure, show(ms), show(base_ms), "%.3f" % ratio, goal,
                      "yes" if met(goal, ms, ratio) else "NO"))
