@@ -1,8 +1,8 @@
 // The physics system's frame (pass 0 + pass 2) for 1, 100 and 10,000 actors walking and jumping on
 // the Christmas ground, beside the same frame with plain attribute access and the plain
-// integration of the same motion without any collision, in one run. A controller-like driver sets the
-// velocities between the passes, as the game's controller does; it runs in every frame but outside the timed
-// part (manual timing).
+// integration of the same motion without any collision, in one run. A controller-like driver sets
+// the velocities between the passes, as the game's controller does; it runs in every frame but
+// outside the timed part (manual timing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -45,12 +45,41 @@ void PhysicsSystem::cleanup(unsigned component) {
     d.initialised = false;
 }
 
+// Each entity's first touch in a pass misses the cache, so the loops ask for a later record's
+// entity and attribute nodes while working on this one (not in the plain way, the reference).
+// Prefetches change no memory.
 void PhysicsSystem::update(Pass pass, double dt) {
+    constexpr unsigned AHEAD = 4;
+    bool ahead = !mPlainAttributes;
     if (pass == PASS_SNAPSHOT) {
-        for (unsigned i = 0; i < numObjects; ++i) snapshot(objects[i]);
+        mOrder = PhysicsAttributes::currentOrder();
+        for (unsigned i = 0; i < numObjects; ++i) {
+            if (ahead && i + 2 * AHEAD < numObjects) prefetchEntity(objects[i + 2 * AHEAD].entity);
+            if (ahead && i + AHEAD < numObjects) prefetchFirstAttribute(objects[i + AHEAD].entity);
+            snapshot(objects[i]);
+        }
     } else if (pass == PASS_SIMULATE) {
-        for (unsigned i = 0; i < numObjects; ++i) move(objects[i], dt);
+        for (unsigned i = 0; i < numObjects; ++i) {
+            if (ahead && i + AHEAD < numObjects) {
+                __builtin_prefetch(objects[i + AHEAD].entityRecord);
+                objects[i + AHEAD].attributes.prefetch();
+            }
+            move(objects[i], dt);
+        }
     }
+}
+
+// The record's address without the live check, which stays with the lookup itself; a free slot's
+// position 0xFFFF still lies inside the array.
+void PhysicsSystem::prefetchEntity(unsigned entity) const {
+    unsigned position = mEntities->indices[entity & 0xFFFF].index;
+    __builtin_prefetch(&mEntities->objects[position]);
+}
+
+// The map's first node holds the smallest attribute id, where the walk of fetch starts.
+void PhysicsSystem::prefetchFirstAttribute(unsigned entity) const {
+    const Entity& e = mEntities->objects[mEntities->indices[entity & 0xFFFF].index];
+    if (!e.attributes.empty()) __builtin_prefetch(&*e.attributes.begin());
 }
 
 void PhysicsSystem::snapshot(PhysicsData& d) {
@@ -60,7 +89,7 @@ void PhysicsSystem::snapshot(PhysicsData& d) {
     if (mPlainAttributes)
         d.attributes.clear();
     else
-        d.attributes.fetch(e);
+        d.attributes.fetch(e, mOrder);
     PhysicsAttributes& at = d.attributes;
     d.startPosition.dy = at.get<float>(e, PhysicsAttributes::DY);
     d.startPosition.dx = at.get<float>(e, PhysicsAttributes::DX);

@@ -38,6 +38,8 @@ public:
     void doGroundCollision(Block& b, PhysicsData& data, Entity& entity, World& world);
 
 private:
+    void prefetchEntity(unsigned entity) const;
+    void prefetchFirstAttribute(unsigned entity) const;
     void snapshot(PhysicsData& data);
     void setUp(PhysicsData& data, Entity& entity);
     void move(PhysicsData& data, double dt);
@@ -48,6 +50,7 @@ private:
     EntitySystem* mEntities;
     World* mWorld;
     bool mPlainAttributes = false;
+    PhysicsAttributes::Order mOrder;  // the slots by attribute id, for this pass 0
 };
 
 }  // namespace zb
