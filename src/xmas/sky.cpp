@@ -38,6 +38,13 @@ std::shared_ptr<sf::Shader> loadFragmentShader(const char* file) {
     return shader;
 }
 
+// Whether a star's square with its top-left corner at `corner` overlaps the window, which spans
+// x in [-W/2, W/2] and y in [-H, 0] in the star view.
+bool squareInStarView(sf::Vector2f corner, sf::Vector2f size) {
+    return corner.x + Sky::STAR_SIZE > -size.x / 2.0f && corner.x < size.x / 2.0f &&
+           corner.y + Sky::STAR_SIZE > -size.y && corner.y < 0.0f;
+}
+
 }  // namespace
 
 // --- Sky ---------------------------------------------------------------------------------------
@@ -104,12 +111,14 @@ sf::Vector2f Sky::starCorner(const Star& star, float width) const {
 
 void Sky::renderStars(sf::RenderTarget* target) {
     setStarView(*target);
-    const float width = targetSize(*target).x;
+    const sf::Vector2f size = targetSize(*target);
     const sf::Color colour(255, 255, 255, starAlpha());
     mStarVertices.resize(mStars.size() * 6);
     std::size_t v = 0;
     for (const Star& star : mStars) {
-        sf::Vector2f p = starCorner(star, width);
+        sf::Vector2f p = starCorner(star, size.x);
+        // Most of the field is outside the window at any hour; those squares would draw nothing.
+        if (!squareInStarView(p, size)) continue;
         // The two triangles a rectangle shape's fan makes, split along the same diagonal.
         const sf::Vector2f corners[6] = {{p.x, p.y},
                                          {p.x + STAR_SIZE, p.y},
@@ -119,6 +128,7 @@ void Sky::renderStars(sf::RenderTarget* target) {
                                          {p.x, p.y + STAR_SIZE}};
         for (const sf::Vector2f& c : corners) mStarVertices[v++] = sf::Vertex(c, colour);
     }
+    mStarVertices.resize(v);
     target->draw(mStarVertices);
     target->setView(pixelView(*target));
 }

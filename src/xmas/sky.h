@@ -4,8 +4,9 @@
 //
 // The sky is a full-window rectangle coloured by the sky shader from the skybox colour table (or
 // black without shaders), and 800 stars turning once a day about the middle of the window's lower
-// edge. Each star keeps a radius (in window widths) and an angle; all 800 are drawn as one vertex
-// array of two triangles each, covering the same pixels as 800 separate 2 x 2 rectangles would.
+// edge. Each star keeps a radius (in window widths) and an angle; those in the window are drawn as
+// one vertex array of two triangles each, covering the same pixels as 800 separate 2 x 2
+// rectangles would.
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -68,7 +69,7 @@ private:
     std::shared_ptr<sf::Shader> mShader;
     std::vector<Star> mStars;
     bool mUseShader;
-    sf::VertexArray mStarVertices;  // six per star, rebuilt every frame
+    sf::VertexArray mStarVertices;  // six per star in the window, rebuilt every frame
 };
 
 // A picture of hills and pines repeated across the bottom of the window, scrolled by the camera
