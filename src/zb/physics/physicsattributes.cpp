@@ -1,26 +1,14 @@
 #include "zb/physics/physicsattributes.h"
 
-#include <algorithm>
-
 #include "zb/system/attreg.h"
 
 namespace zb {
 
-PhysicsAttributes::Order PhysicsAttributes::currentOrder() {
-    Order order;
-    for (int s = 0; s < SLOTS; ++s) order.slots[s] = static_cast<Slot>(s);
-    std::sort(order.slots, order.slots + SLOTS, [](Slot a, Slot b) { return idOf(a) < idOf(b); });
-    for (int k = 0; k < SLOTS; ++k) order.ids[k] = idOf(order.slots[k]);
-    return order;
-}
-
-// One walk in key order instead of a search from the root per slot: the core ids are the map's
-// smallest keys, so the walk takes about one step per slot.
-void PhysicsAttributes::fetch(Entity& entity, const Order& order) {
-    auto it = entity.attributes.begin(), end = entity.attributes.end();
-    for (int k = 0; k < SLOTS; ++k) {
-        while (it != end && it->first < order.ids[k]) ++it;
-        values[order.slots[k]] = it != end && it->first == order.ids[k] ? &it->second : nullptr;
+// One search per slot: the searches do not wait on each other, so their cache misses overlap.
+void PhysicsAttributes::fetch(Entity& entity) {
+    for (int s = 0; s < SLOTS; ++s) {
+        auto it = entity.attributes.find(idOf(static_cast<Slot>(s)));
+        values[s] = it != entity.attributes.end() ? &it->second : nullptr;
     }
     owner = &entity;
 }

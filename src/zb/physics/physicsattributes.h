@@ -25,15 +25,8 @@ struct PhysicsAttributes {
     AttributeValue* values[SLOTS] = {};
     Entity* owner = nullptr;  // null while the slots are empty
 
-    // The slots sorted by attribute id, worked out once per pass.
-    struct Order {
-        Slot slots[SLOTS];
-        unsigned ids[SLOTS];
-    };
-    static Order currentOrder();
-
     // Points every slot at the entity's current value; creates nothing.
-    void fetch(Entity& entity, const Order& order);
+    void fetch(Entity& entity);
 
     // Asks the cache for the values' nodes ahead of their use; reads nothing, so even stale or
     // null slots are harmless.

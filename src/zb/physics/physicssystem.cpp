@@ -49,13 +49,11 @@ void PhysicsSystem::cleanup(unsigned component) {
 // entity and attribute nodes while working on this one (not in the plain way, the reference).
 // Prefetches change no memory.
 void PhysicsSystem::update(Pass pass, double dt) {
-    constexpr unsigned AHEAD = 4;
+    constexpr unsigned AHEAD = 8;
     bool ahead = !mPlainAttributes;
     if (pass == PASS_SNAPSHOT) {
-        mOrder = PhysicsAttributes::currentOrder();
         for (unsigned i = 0; i < numObjects; ++i) {
-            if (ahead && i + 2 * AHEAD < numObjects) prefetchEntity(objects[i + 2 * AHEAD].entity);
-            if (ahead && i + AHEAD < numObjects) prefetchFirstAttribute(objects[i + AHEAD].entity);
+            if (ahead && i + AHEAD < numObjects) prefetchEntity(objects[i + AHEAD].entity);
             snapshot(objects[i]);
         }
     } else if (pass == PASS_SIMULATE) {
@@ -76,12 +74,6 @@ void PhysicsSystem::prefetchEntity(unsigned entity) const {
     __builtin_prefetch(&mEntities->objects[position]);
 }
 
-// The map's first node holds the smallest attribute id, where the walk of fetch starts.
-void PhysicsSystem::prefetchFirstAttribute(unsigned entity) const {
-    const Entity& e = mEntities->objects[mEntities->indices[entity & 0xFFFF].index];
-    if (!e.attributes.empty()) __builtin_prefetch(&*e.attributes.begin());
-}
-
 void PhysicsSystem::snapshot(PhysicsData& d) {
     d.entityRecord = mEntities->lookup(d.entity);
     Entity& e = *d.entityRecord;
@@ -89,7 +81,7 @@ void PhysicsSystem::snapshot(PhysicsData& d) {
     if (mPlainAttributes)
         d.attributes.clear();
     else
-        d.attributes.fetch(e, mOrder);
+        d.attributes.fetch(e);
     PhysicsAttributes& at = d.attributes;
     d.startPosition.dy = at.get<float>(e, PhysicsAttributes::DY);
     d.startPosition.dx = at.get<float>(e, PhysicsAttributes::DX);

@@ -39,7 +39,6 @@ public:
 
 private:
     void prefetchEntity(unsigned entity) const;
-    void prefetchFirstAttribute(unsigned entity) const;
     void snapshot(PhysicsData& data);
     void setUp(PhysicsData& data, Entity& entity);
     void move(PhysicsData& data, double dt);
@@ -50,7 +49,6 @@ private:
     EntitySystem* mEntities;
     World* mWorld;
     bool mPlainAttributes = false;
-    PhysicsAttributes::Order mOrder;  // the slots by attribute id, for this pass 0
 };
 
 }  // namespace zb
