@@ -34,13 +34,16 @@ void Game::step(const std::vector<sf::Event>& events) {
 }
 
 void Game::updatePasses(double dt, bool controllerTakesPass0) {
-    zb::ISystemBase* systems[] = {G->physicsSystem.get(), G->spriteSystem.get(), G->compositeSpriteSystem.get(),
-                                  G->renderSystem.get()};
-    for (zb::Pass pass : passes) {
-        bool controllerRuns = pass == zb::PASS_SNAPSHOT ? controllerTakesPass0 : !mState.showIntro;
-        if (controllerRuns) G->controller->update(pass, dt);
-        for (zb::ISystemBase* system : systems) system->update(pass, dt);
-    }
+    const zb::ISystemBase* controller = G->controller.get();
+    // The controller sits out while the story shows, and takes pass 0 only on frames whose input
+    // ran the gameplay or dismissed the story.
+    auto takesPart = [&](zb::Pass pass, const zb::ISystemBase* system) {
+        if (system != controller) return true;
+        return pass == zb::PASS_SNAPSHOT ? controllerTakesPass0 : !mState.showIntro;
+    };
+    runUpdatePasses({G->controller.get(), G->physicsSystem.get(), G->spriteSystem.get(),
+                     G->compositeSpriteSystem.get(), G->renderSystem.get()},
+                    dt, takesPart);
 }
 
 void Game::advanceSkyClock(double dt) {

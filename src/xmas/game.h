@@ -28,7 +28,6 @@ public:
     void step(const std::vector<sf::Event>& events);
 
     LoopState& state() { return mState; }
-    const LiveInput& liveInput() const { return mInput; }
     // Scales the simulated step; never below 0.
     double timeMultiplier = 1.0;
 

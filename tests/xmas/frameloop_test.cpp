@@ -39,3 +39,17 @@ TEST(FrameLoop, PassesThenSystemsInOrderWithTheScaledStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameLoop, ASystemCanSitOutSomePasses) {
+    std::vector<Call> calls;
+    Recorder controller("controller", calls), physics("physics", calls);
+    xmas::runUpdatePasses({&controller, &physics}, 0.5, [&](zb::Pass pass, const zb::ISystemBase* system) {
+        return system != &controller || pass == zb::PASS_SIMULATE;
+    });
+    std::vector<Call> expected{{"physics", 0, 0.5}, {"physics", 1, 0.5}, {"controller", 2, 0.5}, {"physics", 2, 0.5}};
+    EXPECT_EQ(calls, expected);
+}
+
+}  // namespace
