@@ -7,6 +7,7 @@ written by --benchmark_format=json. Times are real time per iteration (manual ti
 benchmark sets it). Exits 1 when a listed figure is missing, so a renamed benchmark is noticed.
 """
 import json
+import re
 import os
 import sys
 
@@ -36,8 +37,7 @@ def lookup(times, name):
 
 
 def met(goal, ms, ratio):
-    kind, _, bound = goal.replace("<=", " <= ").replace("<", " < ").partition(" ")
-    op, value = bound.split()
+    kind, op, value = re.match(r"(ratio|ms)(<=|<)([0-9.]+)$", goal).groups()
     value = float(value)
     figure = ratio if kind == "ratio" else ms
     return figure <= value if op == "<=" else figure < value
