@@ -1,8 +1,23 @@
 #include "xmas/window.h"
 
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+#include "zb/logging/log.h"
+
 namespace xmas {
 
 const char* const WINDOW_TITLE = "Zorbin's Xmas";
+
+void checkDisplay() {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XCloseDisplay(display);
+        return;
+    }
+    const char* name = std::getenv("DISPLAY");
+    LOG_FATAL(zb::log) << "Cannot open the display \"" << (name ? name : "") << "\"";
+}
 
 void createGameWindow(sf::RenderWindow& window) {
     sf::ContextSettings settings;

@@ -13,6 +13,7 @@ int main() {
     zb::logUncaughtExceptionsAsFatal();
     xmas::G = new xmas::Globals;
     LOG_TRACE(zb::log) << "Initialising window (" << xmas::WINDOW_WIDTH << "," << xmas::WINDOW_HEIGHT << ")";
+    xmas::checkDisplay();
     xmas::G->window = std::make_shared<sf::RenderWindow>();
     xmas::createGameWindow(*xmas::G->window);
 
