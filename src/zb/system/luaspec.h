@@ -15,7 +15,7 @@ namespace zb {
 
 struct LuaSpec {
     std::string name;
-    luabind::object table;         // keeps the table alive while the spec exists
+    luabind::object table;         // keeps the table alive as long as this LuaSpec
     std::string type;              // "sprite", "sprite_map" or "sprite_template"
     boost::filesystem::path path;  // script that was being loaded when the table was registered
 };
