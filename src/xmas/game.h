@@ -44,6 +44,7 @@ private:
     // Start-up pieces.
     void createPlayer();
     void createScenery();
+    unsigned createSpriteEntity(unsigned spriteId, unsigned& spriteComponent);
     unsigned createSceneEntity(unsigned x, unsigned y, const char* spriteName, unsigned& spriteComponent);
 
     // Input pieces.

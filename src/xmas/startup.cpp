@@ -87,15 +87,22 @@ void Game::createPlayer() {
     player.systems.emplace_back(G->controller.get(), zb::InvalidID);
 }
 
-unsigned Game::createSceneEntity(unsigned x, unsigned y, const char* spriteName, unsigned& spriteComponent) {
+// An actor with one sprite, at rest, drawn with the given sprite (InvalidID draws nothing).
+unsigned Game::createSpriteEntity(unsigned spriteId, unsigned& spriteComponent) {
     const zb::EntReg& t = *zb::EntReg::sEntReg;
     unsigned id = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_screen_sprite);
     zb::Entity& entity = *G->entitySystem->lookup(id);
     spriteComponent = zb::componentOf(entity, G->spriteSystem.get());
     placeAtRest(entity);
+    entity.attrib<unsigned>(zb::AttReg::sAttReg->sprite_id) = spriteId;
+    return id;
+}
+
+unsigned Game::createSceneEntity(unsigned x, unsigned y, const char* spriteName, unsigned& spriteComponent) {
+    unsigned id = createSpriteEntity(G->spriteManager->getSpriteId(spriteName), spriteComponent);
+    zb::Entity& entity = *G->entitySystem->lookup(id);
     entity.attrib<unsigned>(zb::AttReg::sAttReg->x) = x;
     entity.attrib<unsigned>(zb::AttReg::sAttReg->y) = y;
-    entity.attrib<unsigned>(zb::AttReg::sAttReg->sprite_id) = G->spriteManager->getSpriteId(spriteName);
     return id;
 }
 
@@ -105,14 +112,11 @@ void Game::createScenery() {
     // clang-format off
     CHECK(moonbugSprite!=NULL);
     // clang-format on
-    const zb::EntReg& t = *zb::EntReg::sEntReg;
     for (int i = 0; i < MOONBUG_COUNT; ++i) {
-        unsigned id = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_screen_sprite);
-        zb::Entity& bug = *G->entitySystem->lookup(id);
-        mState.moonbugs.push_back({id, zb::componentOf(bug, G->spriteSystem.get())});
-        placeMoonbug(bug);
-        placeAtRest(bug);
-        bug.attrib<unsigned>(zb::AttReg::sAttReg->sprite_id) = moonbugSpriteId;
+        Moonbug bug;
+        bug.entity = createSpriteEntity(moonbugSpriteId, bug.spriteComponent);
+        mState.moonbugs.push_back(bug);
+        placeMoonbug(*G->entitySystem->lookup(bug.entity));
     }
     mState.treeOffEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_off", mState.treeOffSprite);
     mState.treeOnEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_on", mState.treeOnSprite);
