@@ -30,8 +30,7 @@ sf::RectangleShape flatRectangle(sf::Vector2f position, sf::Vector2f size, sf::C
 // World rows grow upward and window rows downward: points are mirrored about the camera.
 sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
     sf::Vector2f r = zb::worldToChunkRelativeCoords(*G->camera, q);
-    sf::Vector2f c = zb::worldToChunkRelativeCoords(*G->camera, G->camera->getPosition());
-    return {r.x, 2 * c.y - r.y};
+    return {r.x, 2 * G->camera->getChunkRelativePosition().y - r.y};
 }
 
 void Game::draw(const zb::WorldPosition& p) {
