@@ -3,8 +3,9 @@
 // every loaded sheet's modification time each frame.
 #include <benchmark/benchmark.h>
 
+#include "glcontextmain.h"
+
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Window/Context.hpp>
 #include <boost/filesystem.hpp>
 
 #include "zb/logging/log.h"
@@ -57,14 +58,4 @@ BENCHMARK(BM_WatcherFrameNothingChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// One OpenGL context for the whole run, as the game's window is: without it SFML opens and closes a
-// context (and an X connection) around texture work, and a virtual display that resets when its
-// last client leaves can refuse the next one.
-int main(int argc, char** argv) {
-    sf::Context gl;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZB_BENCHMARK_MAIN_WITH_GL_CONTEXT()

@@ -4,8 +4,9 @@
 // with the sheets already loaded, and the four sheets alone, split the difference.
 #include <benchmark/benchmark.h>
 
+#include "glcontextmain.h"
+
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Window/Context.hpp>
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <sstream>
@@ -136,14 +137,4 @@ BENCHMARK(BM_SheetsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// One OpenGL context for the whole run, as the game's window is: without it SFML opens and closes a
-// context (and an X connection) around texture work, and a virtual display that resets when its
-// last client leaves can refuse the next one.
-int main(int argc, char** argv) {
-    sf::Context gl;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZB_BENCHMARK_MAIN_WITH_GL_CONTEXT()
