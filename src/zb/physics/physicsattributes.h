@@ -1,13 +1,14 @@
 #pragma once
-// Where one entity's physics attributes live during a frame, found once instead of at every use.
+// Where one entity's physics attributes live, found once instead of at every use.
 //
 // Each slot points at the AttributeValue inside a node of the entity's attribute map, or is null
 // when the attribute was absent when the slots were filled. A std::map node never moves while its
-// map lives and the entry is not erased; nothing erases attributes, and an entity's map is copied
-// (to new nodes) only when the entity system's remove moves a record, which never happens between
-// pass 0 and pass 2 of one frame. So the slots are filled at pass 0, used through pass 2 only for
-// the entity record they were filled from (`owner`) and only while that record still holds the
-// same entity, and emptied when that entity's pass 2 ends: never carried into another frame.
+// map lives and the entry is not erased, and nothing erases attributes or assigns a live entity's
+// map. A live entity's record changes only when the entity system's remove copies the last record
+// into a hole, and a record only ever moves to a lower position; so while the entity's record is
+// still the `owner` the slots were filled from, they point into that entity's own map, and they
+// are kept from frame to frame. The physics system fills them again when the record differs and
+// empties them when one of its records is attached or cleaned up.
 //
 // Access keeps the map's rules exactly: the stored alternative is checked at every use, so a wrong
 // type throws boost::bad_get where the map lookup would, and an empty slot falls back to the map

@@ -30,7 +30,7 @@ struct PhysicsData {
     float halfWidth = 0.0f;
     float halfCWidth = 0.0f;
     Entity* entityRecord = nullptr;  // looked up again at every pass 0
-    PhysicsAttributes attributes;    // filled at pass 0, emptied after pass 2
+    PhysicsAttributes attributes;    // refilled at pass 0 whenever the entity's record moved
     WorldPosition position;          // working position during the frame
     WorldPosition startPosition;     // the position at this frame's pass 0
     float stepX = 0.0f;              // this frame's displacement, blocks

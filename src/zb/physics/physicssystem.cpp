@@ -43,6 +43,7 @@ void PhysicsSystem::cleanup(unsigned component) {
     d.sensorVelocity = {};
     d.footLanded = {};
     d.initialised = false;
+    d.attributes.clear();
 }
 
 // Each entity's first touch in a pass misses the cache, so the loops ask for a later record's
@@ -53,7 +54,10 @@ void PhysicsSystem::update(Pass pass, double dt) {
     bool ahead = !mPlainAttributes;
     if (pass == PASS_SNAPSHOT) {
         for (unsigned i = 0; i < numObjects; ++i) {
-            if (ahead && i + AHEAD < numObjects) prefetchEntity(objects[i + AHEAD].entity);
+            if (ahead && i + AHEAD < numObjects) {
+                prefetchEntity(objects[i + AHEAD].entity);
+                objects[i + AHEAD].attributes.prefetch();
+            }
             snapshot(objects[i]);
         }
     } else if (pass == PASS_SIMULATE) {
@@ -61,6 +65,7 @@ void PhysicsSystem::update(Pass pass, double dt) {
             if (ahead && i + AHEAD < numObjects) {
                 __builtin_prefetch(objects[i + AHEAD].entityRecord);
                 objects[i + AHEAD].attributes.prefetch();
+                prefetchSensors(objects[i + AHEAD]);
             }
             move(objects[i], dt);
         }
@@ -74,13 +79,21 @@ void PhysicsSystem::prefetchEntity(unsigned entity) const {
     __builtin_prefetch(&mEntities->objects[position]);
 }
 
+void PhysicsSystem::prefetchSensors(const PhysicsData& d) {
+    __builtin_prefetch(d.sensorHit.data(), 1);
+    __builtin_prefetch(d.sensorFraction.data(), 1);
+    __builtin_prefetch(d.sensorCorrection.data(), 1);
+    __builtin_prefetch(d.sensorVelocity.data(), 1);
+    __builtin_prefetch(d.footLanded.data(), 1);
+}
+
 void PhysicsSystem::snapshot(PhysicsData& d) {
     d.entityRecord = mEntities->lookup(d.entity);
     Entity& e = *d.entityRecord;
     if (!d.initialised) setUp(d, e);
     if (mPlainAttributes)
         d.attributes.clear();
-    else
+    else if (d.attributes.owner != &e)
         d.attributes.fetch(e);
     PhysicsAttributes& at = d.attributes;
     d.startPosition.dy = at.get<float>(e, PhysicsAttributes::DY);
@@ -116,7 +129,7 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     d.footLanded.assign(static_cast<std::size_t>(d.width + 1), 0);
 }
 
-// The slots from pass 0 are trusted only while the record there still holds the same entity.
+// The slots are trusted only while the record looked up at pass 0 still holds the same entity.
 void PhysicsSystem::move(PhysicsData& d, double dt) {
     Entity& e = *d.entityRecord;
     if (e.id != d.entity) d.attributes.clear();
@@ -125,7 +138,6 @@ void PhysicsSystem::move(PhysicsData& d, double dt) {
     else
         moveOnGround(d, e, dt);
     writeBack(d, e);
-    d.attributes.clear();
 }
 
 // At most one block per axis per frame, so a sensor path never skips a cell.

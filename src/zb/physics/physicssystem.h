@@ -29,7 +29,8 @@ public:
     std::string displayName() const override { return "physics system"; }
 
     // True: every attribute use goes through the entity's map, as the reference for the faster
-    // default, which finds each attribute once per pass. Both give the same results.
+    // default, which finds each attribute once for as long as the entity's record stays put.
+    // Both give the same results.
     void setPlainAttributeAccess(bool plain) { mPlainAttributes = plain; }
 
     // Repairs an airborne entity's move; may land it and send the landing message.
@@ -39,6 +40,7 @@ public:
 
 private:
     void prefetchEntity(unsigned entity) const;
+    static void prefetchSensors(const PhysicsData& data);
     void snapshot(PhysicsData& data);
     void setUp(PhysicsData& data, Entity& entity);
     void move(PhysicsData& data, double dt);

@@ -1,6 +1,7 @@
 // The attribute slots change nothing: a crowd of actors walking and jumping over the default
-// terrain (caves, slopes) is stepped once with plain attribute access and once with the slots, and
-// every frame's attributes and messages must agree bit for bit.
+// terrain (caves, slopes), some of them removed now and then so that other records move, is
+// stepped once with plain attribute access and once with the slots, and every frame's attributes
+// and messages must agree bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@ constexpr int FRAMES = 400;
 constexpr unsigned GROUND_Y = 0x48000000;  // the row above the ground line
 constexpr unsigned FIRST_X = 0x80000100;
 constexpr unsigned COLUMNS = 512;
+constexpr int REMOVAL_PERIOD = 25;  // frames; each removal moves the entity system's last record
 
 std::uint32_t bits(float f) {
     std::uint32_t u;
@@ -24,10 +26,10 @@ std::uint32_t bits(float f) {
     return u;
 }
 
-// What one run leaves behind: per frame and actor the physics attributes as raw words, and every
-// message in the order the systems received it.
+// What one run leaves behind: per frame, and in it per actor, the physics attributes as raw words,
+// and every message in the order the systems received it.
 struct Trace {
-    std::vector<std::uint32_t> words;
+    std::vector<std::vector<std::uint32_t>> frames;
     std::vector<zbtest::ReceivedMessage> messages;
     std::vector<int> messageFrames;
 };
@@ -82,13 +84,22 @@ struct Crowd {
 
     void record(Trace& trace) {
         const zb::AttReg& a = *zb::AttReg::sAttReg;
+        std::vector<std::uint32_t>& words = trace.frames.emplace_back();
         for (unsigned id : actors) {
             zb::Entity& e = *entities.lookup(id);
-            trace.words.push_back(e.attrib<unsigned>(a.x));
-            trace.words.push_back(e.attrib<unsigned>(a.y));
-            for (unsigned f : {a.dx, a.dy, a.vx, a.vy, a.gv}) trace.words.push_back(bits(e.attrib<float>(f)));
-            trace.words.push_back(e.attrib<bool>(a.on_ground));
+            words.push_back(e.attrib<unsigned>(a.x));
+            words.push_back(e.attrib<unsigned>(a.y));
+            for (unsigned f : {a.dx, a.dy, a.vx, a.vy, a.gv}) words.push_back(bits(e.attrib<float>(f)));
+            words.push_back(e.attrib<bool>(a.on_ground));
         }
+    }
+
+    // As the game removes a caught moonbug: from each of its systems, then from the entity system.
+    void removeActor(std::size_t index) {
+        unsigned id = actors[index];
+        for (const zb::Entity::SystemEntry& entry : entities.lookup(id)->systems) entry.first->remove(entry.second);
+        entities.remove(id);
+        actors.erase(actors.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     Trace run() {
@@ -99,6 +110,7 @@ struct Crowd {
             physics.update(zb::PASS_MIDDLE, zbtest::DT);
             physics.update(zb::PASS_SIMULATE, zbtest::DT);
             record(trace);
+            if (f % REMOVAL_PERIOD == REMOVAL_PERIOD - 1) removeActor(static_cast<std::size_t>(f) % actors.size());
             trace.messageFrames.resize(sprites.received.size(), f);
         }
         trace.messages = sprites.received;
@@ -113,13 +125,16 @@ TEST(AttributeSlots, CrowdOverTheDefaultTerrainMatchesPlainAccessEveryFrame) {
     Trace plain = std::make_unique<Crowd>(true)->run();
     Trace slots = std::make_unique<Crowd>(false)->run();
 
-    ASSERT_EQ(plain.words.size(), slots.words.size());
-    for (std::size_t w = 0; w < plain.words.size(); ++w) {
-        if (plain.words[w] == slots.words[w]) continue;
-        std::size_t perFrame = ACTORS * WORDS_PER_ACTOR;
-        FAIL() << "frame " << w / perFrame << ", actor " << (w % perFrame) / WORDS_PER_ACTOR << ", "
-               << WORD_NAMES[w % WORDS_PER_ACTOR] << ": plain 0x" << std::hex << plain.words[w]
-               << ", slots 0x" << slots.words[w];
+    ASSERT_EQ(plain.frames.size(), slots.frames.size());
+    for (std::size_t f = 0; f < plain.frames.size(); ++f) {
+        const std::vector<std::uint32_t>& p = plain.frames[f];
+        const std::vector<std::uint32_t>& s = slots.frames[f];
+        ASSERT_EQ(p.size(), s.size()) << "frame " << f;
+        for (std::size_t w = 0; w < p.size(); ++w) {
+            if (p[w] == s[w]) continue;
+            FAIL() << "frame " << f << ", actor " << w / WORDS_PER_ACTOR << ", " << WORD_NAMES[w % WORDS_PER_ACTOR]
+                   << ": plain 0x" << std::hex << p[w] << ", slots 0x" << s[w];
+        }
     }
     ASSERT_EQ(plain.messages.size(), slots.messages.size());
     for (std::size_t m = 0; m < plain.messages.size(); ++m) {
