@@ -97,7 +97,8 @@ struct Crowd {
     // As the game removes a caught moonbug: from each of its systems, then from the entity system.
     void removeActor(std::size_t index) {
         unsigned id = actors[index];
-        for (const zb::Entity::SystemEntry& entry : entities.lookup(id)->systems) entry.first->remove(entry.second);
+        for (const zb::Entity::SystemEntry& entry : entities.lookup(id)->systems)
+            entry.first->remove(entry.second);
         entities.remove(id);
         actors.erase(actors.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -110,7 +111,8 @@ struct Crowd {
             physics.update(zb::PASS_MIDDLE, zbtest::DT);
             physics.update(zb::PASS_SIMULATE, zbtest::DT);
             record(trace);
-            if (f % REMOVAL_PERIOD == REMOVAL_PERIOD - 1) removeActor(static_cast<std::size_t>(f) % actors.size());
+            if (f % REMOVAL_PERIOD == REMOVAL_PERIOD - 1)
+                removeActor(static_cast<std::size_t>(f) % actors.size());
             trace.messageFrames.resize(sprites.received.size(), f);
         }
         trace.messages = sprites.received;
@@ -132,8 +134,9 @@ TEST(AttributeSlots, CrowdOverTheDefaultTerrainMatchesPlainAccessEveryFrame) {
         ASSERT_EQ(p.size(), s.size()) << "frame " << f;
         for (std::size_t w = 0; w < p.size(); ++w) {
             if (p[w] == s[w]) continue;
-            FAIL() << "frame " << f << ", actor " << w / WORDS_PER_ACTOR << ", " << WORD_NAMES[w % WORDS_PER_ACTOR]
-                   << ": plain 0x" << std::hex << p[w] << ", slots 0x" << s[w];
+            FAIL() << "frame " << f << ", actor " << w / WORDS_PER_ACTOR << ", "
+                   << WORD_NAMES[w % WORDS_PER_ACTOR] << ": plain 0x" << std::hex << p[w] << ", slots 0x"
+                   << s[w];
         }
     }
     ASSERT_EQ(plain.messages.size(), slots.messages.size());
