@@ -146,6 +146,7 @@ public:
         xmas::G->camera->setPosition({p.x, p.y + 6, p.dx, p.dy});
     }
 
+    xmas::LoopState& state() { return mGame->state(); }
     std::set<sf::Keyboard::Key> held;
 
 private:
@@ -231,6 +232,23 @@ void BM_GameFrame(benchmark::State& state, sf::Vector2u size, int zoom, const ch
     state.SetLabel(goal);
 }
 
+// What every frame pays before any block is drawn: the same window cleared, the game's sky (a
+// fragment shader over the whole window) and background layer drawn, and displayed.
+void BM_SkyAndBackgroundFrame(benchmark::State& state, sf::Vector2u size) {
+    BenchGame game(size);
+    if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");
+    game.playAtZoom(1);
+    sf::RenderWindow& window = *xmas::G->window;
+    xmas::LoopState& loop = game.state();
+    timeFrames(state, [&] {
+        window.clear();
+        loop.sky->render(&window, xmas::G->camera.get());
+        loop.background->render(&window, xmas::G->camera.get());
+        window.display();
+        finishDrawing();
+    });
+}
+
 // Each frame starts on a chunk column never seen before, four chunks further right each time:
 // the view and the player's surroundings are generated in that frame.
 void BM_NewChunkFrame(benchmark::State& state) {
@@ -255,11 +273,19 @@ BENCHMARK_CAPTURE(BM_EmptyFrame, 800x600, SMALL)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SkyAndBackgroundFrame, 800x600, SMALL)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GameFrame, zoom3_800x600, SMALL, 3, "goal: at most 4.17 ms (a quarter frame)")
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EmptyFrame, 1920x1080, LARGE)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SkyAndBackgroundFrame, 1920x1080, LARGE)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
