@@ -10,22 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/walkingcrowd.h"
 #include "xmas/xmasworld.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/system/attreg.h"
 #include "zb/system/coresystems.h"
 #include "zb/system/coretemplates.h"
 #include "zb/system/entitysystem.h"
-#include "zb/system/entreg.h"
-#include "zb/system/instantiate.h"
 #include "zb/system/systemregistry.h"
 
 namespace {
 
 constexpr double DT = 1.0 / 60.0;
-constexpr unsigned GROUND_Y = 0x48000000;  // the row above the ground's top
-constexpr unsigned FIRST_X = 0x80000100;   // right of the house
-constexpr unsigned COLUMNS = 2048;         // the actors spread over eight chunks
+constexpr unsigned COLUMNS = 2048;  // the actors spread over eight chunks
 
 struct NoComponent {
     unsigned id = 0;
@@ -53,49 +50,19 @@ struct Scene {
         zb::registerCoreAttributesV1();
         zb::registerCoreEntitiesV1();
         generateChunksAround();
-        const zb::AttReg& a = *zb::AttReg::sAttReg;
-        for (unsigned i = 0; i < count; ++i) {
-            unsigned id = zb::instantiateTemplates(entities, zb::EntReg::sEntReg->actor,
-                                                   zb::EntReg::sEntReg->debug_screen_sprite);
-            zb::Entity& e = *entities.lookup(id);
-            e.attrib<unsigned>(a.x) = FIRST_X + (i * 7) % COLUMNS;
-            e.attrib<unsigned>(a.y) = GROUND_Y + 2;
-            e.attrib<float>(a.dx) = static_cast<float>(i % 10) / 10.0f;
-            e.attrib<float>(a.vx) = 0.0f;
-            e.attrib<float>(a.vy) = 0.0f;
-            actors.push_back(id);
-        }
+        actors = zbtest::spawnCrowd(entities, count, COLUMNS);
     }
 
     // The actors walk into the caves under the surface; their chunks are made up front so that no
     // timed frame generates one.
     void generateChunksAround() {
-        for (unsigned cx = (FIRST_X >> 8) - 1; cx <= ((FIRST_X + COLUMNS) >> 8) + 1; ++cx)
-            for (unsigned cy = (GROUND_Y >> 8) - 2; cy <= GROUND_Y >> 8; ++cy)
+        using zbtest::CROWD_FIRST_X, zbtest::CROWD_GROUND_Y;
+        for (unsigned cx = (CROWD_FIRST_X >> 8) - 1; cx <= ((CROWD_FIRST_X + COLUMNS) >> 8) + 1; ++cx)
+            for (unsigned cy = (CROWD_GROUND_Y >> 8) - 2; cy <= CROWD_GROUND_Y >> 8; ++cy)
                 world.getBlock(cx << 8, cy << 8);
     }
 
-    // What the controller does for the player: walk while standing, turning now and then, and jump.
-    void drive() {
-        const zb::AttReg& a = *zb::AttReg::sAttReg;
-        for (unsigned i = 0; i < actors.size(); ++i) {
-            zb::Entity& e = *entities.lookup(actors[i]);
-            unsigned t = frameNumber + i * 13;
-            float speed = (t / 240) % 2 ? -5.0f : 5.0f;
-            bool& onGround = e.attrib<bool>(a.on_ground);
-            if (!onGround) {
-                e.attrib<float>(a.vx) = speed;
-                continue;
-            }
-            e.attrib<float>(a.gv) = speed;
-            if (t % 90 == 0) {
-                onGround = false;
-                e.attrib<float>(a.vx) = speed;
-                e.attrib<float>(a.vy) = 20.0f;
-            }
-        }
-        ++frameNumber;
-    }
+    void drive() { zbtest::driveCrowd(entities, actors, frameNumber++); }
 
     using Clock = std::chrono::steady_clock;
 

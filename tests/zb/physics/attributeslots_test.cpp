@@ -1,7 +1,7 @@
-// The attribute slots change nothing: a crowd of actors walking and jumping over the default
-// terrain (caves, slopes), some of them removed now and then so that other records move, is
-// stepped once with plain attribute access and once with the slots, and every frame's attributes
-// and messages must agree bit for bit.
+// The attribute slots change nothing: the physics benchmark's crowd of actors walking and jumping,
+// here over the default terrain (caves, slopes) and some of them removed now and then so that
+// other records move, is stepped once with plain attribute access and once with the slots, and
+// every frame's attributes and messages must agree bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "physicsfixture.h"
+#include "support/walkingcrowd.h"
 
 namespace {
 
 constexpr unsigned ACTORS = 300;
 constexpr int FRAMES = 400;
-constexpr unsigned GROUND_Y = 0x48000000;  // the row above the ground line
-constexpr unsigned FIRST_X = 0x80000100;
 constexpr unsigned COLUMNS = 512;
 constexpr int REMOVAL_PERIOD = 25;  // frames; each removal moves the entity system's last record
 
@@ -47,39 +46,7 @@ struct Crowd {
         zb::registerCoreAttributesV1();
         zb::registerCoreEntitiesV1();
         physics.setPlainAttributeAccess(plain);
-        const zb::AttReg& a = *zb::AttReg::sAttReg;
-        for (unsigned i = 0; i < ACTORS; ++i) {
-            unsigned id = zb::instantiateTemplates(entities, zb::EntReg::sEntReg->actor,
-                                                   zb::EntReg::sEntReg->debug_screen_sprite);
-            zb::Entity& e = *entities.lookup(id);
-            e.attrib<unsigned>(a.x) = FIRST_X + (i * 7) % COLUMNS;
-            e.attrib<unsigned>(a.y) = GROUND_Y + 2;
-            e.attrib<float>(a.dx) = static_cast<float>(i % 10) / 10.0f;
-            e.attrib<float>(a.vx) = 0.0f;
-            e.attrib<float>(a.vy) = 0.0f;
-            actors.push_back(id);
-        }
-    }
-
-    // The benchmark's controller: walk while standing, turning now and then, and jump.
-    void drive(int frame) {
-        const zb::AttReg& a = *zb::AttReg::sAttReg;
-        for (unsigned i = 0; i < actors.size(); ++i) {
-            zb::Entity& e = *entities.lookup(actors[i]);
-            unsigned t = static_cast<unsigned>(frame) + i * 13;
-            float speed = (t / 240) % 2 ? -5.0f : 5.0f;
-            bool& onGround = e.attrib<bool>(a.on_ground);
-            if (!onGround) {
-                e.attrib<float>(a.vx) = speed;
-                continue;
-            }
-            e.attrib<float>(a.gv) = speed;
-            if (t % 90 == 0) {
-                onGround = false;
-                e.attrib<float>(a.vx) = speed;
-                e.attrib<float>(a.vy) = 20.0f;
-            }
-        }
+        actors = zbtest::spawnCrowd(entities, ACTORS, COLUMNS);
     }
 
     void record(Trace& trace) {
@@ -107,7 +74,7 @@ struct Crowd {
         Trace trace;
         for (int f = 0; f < FRAMES; ++f) {
             physics.update(zb::PASS_SNAPSHOT, zbtest::DT);
-            drive(f);
+            zbtest::driveCrowd(entities, actors, static_cast<unsigned>(f));
             physics.update(zb::PASS_MIDDLE, zbtest::DT);
             physics.update(zb::PASS_SIMULATE, zbtest::DT);
             record(trace);
