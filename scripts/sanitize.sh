@@ -7,11 +7,11 @@ sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit
 # halt_on_error and abort_on_error: a finding ends the program by signal, never by a status a
 # test could take for an orderly FATAL exit. detect_leaks=0 for the suite as a whole: a FATAL line
 # ends the process with exit(1) from deep inside a call, abandoning what the stack owns; the
-# registries live until the process ends by design and tests create them afresh; and Mesa's
-# llvmpipe driver, unloaded before the leak check (so its frames have no module name to
-# suppress), leaves about 112 bytes in every process that draws. The definition loader's fuzz
-# children turn it back on (tests/hardening/loadercase.cpp): that program owns everything it
-# makes, on every exit. Growth during a run is the soak test's heap check.
+# registries live until the process ends by design and tests create them afresh; and some Mesa
+# releases leave a block behind in every process that draws, once their driver is unloaded. The
+# definition loader's fuzz children turn it back on (tests/hardening/loadercase.cpp): that
+# program owns everything it makes, on every exit, and keeps the driver mapped. Growth during a
+# run is the soak test's heap check.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 
@@ -21,5 +21,5 @@ build_sanitized() {
       -DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_C_FLAGS="$sanitize_flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
   fi
-  cmake --build "$sanitize_build"
+  build_folder "$sanitize_build" "$sanitized_compile_peak_mib"
 }

@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core desktop-file-utils dpkg-dev
 )
 
+# Installs only what is missing and leaves the versions already installed alone (Mesa among them:
+# the suite copes with Debian 12's own and with the archive's newer one).
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -26,9 +28,31 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# Peak memory of the largest compile, in MiB, measured with GNU time's %M: 1.25 GiB for a test
+# that includes luabind, 1.6 GiB for the same file with the sanitizers.
+compile_peak_mib=1300
+sanitized_compile_peak_mib=1700
+
+# Compile jobs: one per core, but no more than the available memory holds at $1 MiB a job, so that
+# a many-core machine with little memory does not run out (Ninja's own default is cores + 2).
+compile_jobs() {
+  local available cores jobs
+  available=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+  cores=$(nproc)
+  jobs=$((available / $1))
+  [ "$jobs" -le "$cores" ] || jobs=$cores
+  [ "$jobs" -ge 1 ] || jobs=1
+  echo "$jobs"
+}
+
+# Builds $1 with the parallel level that the user set, or else one that fits cores and memory.
+build_folder() {
+  cmake --build "$1" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(compile_jobs "$2")}"
+}
+
 build_game() {
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   fi
-  cmake --build "$build"
+  build_folder "$build" "$compile_peak_mib"
 }

@@ -2,7 +2,8 @@
 // FATAL line and status 1; a signal, a sanitizer report, a hang or a silent status 1 fails it.
 // Cases are numbered seeds, split over shards that ctest runs side by side. ZB_FUZZ_CASES sets
 // the total (default 320); a failing case is written to ZB_FUZZ_FAILURES (default
-// /tmp/zb-fuzz-failures) as NAME.lua and NAME.sub.lua, the form of the regression fixtures.
+// test-output/fuzz-failures in the build folder) as NAME.lua and NAME.sub.lua, the form of the
+// regression fixtures.
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -35,7 +36,7 @@ std::string readFile(const boost::filesystem::path& file) {
 
 void keepFailure(unsigned seed, const std::string& mainScript, const std::string& subScript) {
     const char* dir = std::getenv("ZB_FUZZ_FAILURES");
-    boost::filesystem::path out = dir ? dir : "/tmp/zb-fuzz-failures";
+    boost::filesystem::path out = dir ? dir : ZB_TEST_OUTPUT_DIR "/fuzz-failures";
     boost::filesystem::create_directories(out);
     std::string name = "seed" + std::to_string(seed);
     std::ofstream((out / (name + ".lua")).string()) << mainScript;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -104,7 +105,8 @@ protected:
     void TearDown() override {
         if (!window) return;
         if (HasFailure() && !shot.empty()) {
-            std::string path = "/tmp/zorbin_e2e_" + std::to_string(game->pid()) + ".ppm";
+            boost::filesystem::create_directories(ZB_TEST_OUTPUT_DIR);
+            std::string path = ZB_TEST_OUTPUT_DIR "/e2e_play_" + std::to_string(game->pid()) + ".ppm";
             if (shot.savePpm(path)) std::cout << "last capture: " << path << "\n";
         }
         x->requestClose(window);
