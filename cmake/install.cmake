@@ -17,25 +17,7 @@ else()
 endif()
 configure_file(${ZB_PACKAGING_DIR}/zorbin-xmas.in ${ZB_PACKAGING_BINARY_DIR}/zorbin-xmas @ONLY)
 
-# Icons: the lit Christmas tree (first twinkle frame) from the scenery sheet, in every size.
-set(ZB_ICON_SIZES 16 32 48 64 128 256)
-set(ZB_ICON_SHEET ${ZB_GAME_DIR}/core/xmas/entities/xmas/scenery.png)
-set(ZB_ICON_PICTURE 24 0 24 24)
-add_executable(icongen ${ZB_PACKAGING_DIR}/icongen.cpp)
-target_link_libraries(icongen PRIVATE sfml-graphics sfml-system)
-set(icons)
-foreach(size ${ZB_ICON_SIZES})
-  set(icon_dir ${ZB_PACKAGING_BINARY_DIR}/icons/hicolor/${size}x${size}/apps)
-  add_custom_command(
-    OUTPUT ${icon_dir}/zorbin-xmas.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-    COMMAND icongen ${ZB_ICON_SHEET} ${ZB_ICON_PICTURE} ${size} ${icon_dir}/zorbin-xmas.png
-    DEPENDS icongen ${ZB_ICON_SHEET}
-    COMMENT "Drawing the ${size}x${size} icon")
-  list(APPEND icons ${icon_dir}/zorbin-xmas.png)
-endforeach()
-add_custom_target(icons ALL DEPENDS ${icons})
-add_dependencies(icons game_data)
+include(${CMAKE_CURRENT_LIST_DIR}/installicons.cmake)
 
 install(TARGETS zorbin_xmas RUNTIME DESTINATION ${ZB_INSTALL_GAME_DIR})
 install(DIRECTORY ${ZB_GAME_DIR}/ DESTINATION ${ZB_INSTALL_GAME_DIR}

@@ -19,7 +19,7 @@ namespace {
 
 const std::string GAME_FOLDER = std::string(ZB_INSTALL_DATADIR) + "/zorbin-xmas";
 const std::string LAUNCHER = std::string(ZB_INSTALL_BINDIR) + "/zorbin-xmas";
-const unsigned ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
+const unsigned ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
 
 using zbtest::contents;
 using zbtest::filesBelow;
@@ -92,25 +92,58 @@ TEST_F(InstalledGame, DesktopEntryIsValidAndNamesTheLauncherAndIcon) {
     }
 }
 
+sf::Image loadIcon(const fs::path& prefix, unsigned size) {
+    std::string square = std::to_string(size) + "x" + std::to_string(size);
+    sf::Image icon;
+    icon.loadFromFile(
+        (prefix / ZB_INSTALL_DATADIR / "icons/hicolor" / square / "apps/zorbin-xmas.png").string());
+    return icon;
+}
+
 TEST_F(InstalledGame, IconsAreTransparentSquaresWithThePictureInside) {
     for (unsigned size : ICON_SIZES) {
         SCOPED_TRACE(size);
-        std::string square = std::to_string(size) + "x" + std::to_string(size);
-        sf::Image icon;
-        ASSERT_TRUE(icon.loadFromFile(
-            (prefix / ZB_INSTALL_DATADIR / "icons/hicolor" / square / "apps/zorbin-xmas.png").string()));
+        sf::Image icon = loadIcon(prefix, size);
         ASSERT_EQ(icon.getSize(), sf::Vector2u(size, size));
-        unsigned painted = 0, magenta = 0;
+        unsigned painted = 0, magenta = 0, blended = 0;
         for (unsigned y = 0; y < size; ++y)
             for (unsigned x = 0; x < size; ++x) {
                 sf::Color c = icon.getPixel(x, y);
                 painted += c.a > 0;
                 magenta += c.r == 255 && c.g == 0 && c.b == 255;
+                blended += c.a != 0 && c.a != 255;
             }
-        EXPECT_EQ(magenta, 0u) << "the sheets' mask colour must become transparent";
+        EXPECT_EQ(magenta, 0u) << "the drawings' undrawn colour must become transparent";
+        EXPECT_EQ(blended, 0u) << "a resampled icon has half-transparent edges";
         EXPECT_EQ(icon.getPixel(0, 0).a, 0);
         EXPECT_EQ(icon.getPixel(size - 1, 0).a, 0);
         EXPECT_GT(painted, size * size / 8) << "the picture is missing or tiny";
+    }
+}
+
+// The side of the squares of one colour that an icon is made of: 1 for an icon drawn pixel by
+// pixel at its size, 2 for a drawing shown with doubled pixels, and so on.
+unsigned drawnPixelSide(const sf::Image& icon) {
+    unsigned size = icon.getSize().x;
+    for (unsigned side = size; side > 1; --side) {
+        if (size % side != 0) continue;
+        bool uniform = true;
+        for (unsigned y = 0; y < size && uniform; ++y)
+            for (unsigned x = 0; x < size && uniform; ++x)
+                uniform = icon.getPixel(x, y) == icon.getPixel(x - x % side, y - y % side);
+        if (uniform) return side;
+    }
+    return 1;
+}
+
+TEST_F(InstalledGame, EachIconSizeUpTo64IsDrawnForItsSize) {
+    // Above the largest drawing (64), a size shows it with whole enlarged pixels.
+    const struct {
+        unsigned size, pixelSide;
+    } cases[] = {{16, 1}, {24, 1}, {32, 1}, {48, 1}, {64, 1}, {128, 2}, {256, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(drawnPixelSide(loadIcon(prefix, c.size)), c.pixelSide);
     }
 }
 
