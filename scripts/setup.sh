@@ -10,7 +10,7 @@ packages=(
   libboost-dev libboost-filesystem-dev libboost-system-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev x11-utils
-  fonts-dejavu-core desktop-file-utils dpkg-dev
+  fonts-dejavu-core desktop-file-utils dpkg-dev lintian appstream
 )
 
 # Installs only what is missing and leaves the versions already installed alone (Mesa among them:

@@ -1,6 +1,7 @@
-// The Debian package, packed from the build by cpack and checked as a file: its fields, and the
-// game unpacked from it into a temporary root and started there. Nothing is installed on the
-// machine, except by the apt check, which runs only on request (ZB_TEST_APT_INSTALL=1, as root).
+// The Debian package, packed from the build by cpack and checked as a file: its fields, its layout
+// and documents, what lintian and the AppStream validator say of it, and the game unpacked from
+// it into a temporary root and started there. Nothing is installed on the machine, except by the
+// apt check, which runs only on request (ZB_TEST_APT_INSTALL=1, as root).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -9,9 +10,11 @@
 #include <boost/filesystem.hpp>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "launchcheck.h"
 #include "support/temproot.h"
@@ -24,8 +27,9 @@ using zbtest::quoted;
 using zbtest::shell;
 using zbtest::Shell;
 
-const char* const LAUNCHER = "usr/bin/zorbin-xmas";
-const char* const FONT_LINK = "usr/share/zorbin-xmas/data/BAVARG_.TTF";
+const char* const LAUNCHER = "usr/games/zorbin-xmas";
+const char* const FONT_LINK = "usr/share/games/zorbin-xmas/data/BAVARG_.TTF";
+const std::string METAINFO = std::string("usr/share/metainfo/") + ZB_APPSTREAM_ID + ".metainfo.xml";
 
 // The package names of a Depends field ("a (>= 1), b" gives a and b).
 std::set<std::string> packageNames(const std::string& depends) {
@@ -39,6 +43,37 @@ std::set<std::string> packageNames(const std::string& depends) {
     return names;
 }
 
+// The paragraphs of a Debian control-style file (deb822): field name to value, continuation lines
+// joined with newlines.
+using Paragraph = std::map<std::string, std::string>;
+std::vector<Paragraph> paragraphs(const std::string& text) {
+    std::vector<Paragraph> result(1);
+    std::string field;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            if (!result.back().empty()) result.emplace_back();
+        } else if (line[0] == ' ' && !field.empty()) {
+            result.back()[field] += "\n" + line.substr(1);
+        } else if (auto colon = line.find(':'); colon != std::string::npos) {
+            field = line.substr(0, colon);
+            auto value = line.find_first_not_of(' ', colon + 1);
+            result.back()[field] = value == std::string::npos ? "" : line.substr(value);
+        }
+    }
+    if (result.back().empty()) result.pop_back();
+    return result;
+}
+
+// The text between the first `open` and the following `close` (empty without them).
+std::string between(const std::string& text, const std::string& open, const std::string& close) {
+    auto start = text.find(open);
+    if (start == std::string::npos) return "";
+    start += open.size();
+    auto end = text.find(close, start);
+    return end == std::string::npos ? "" : text.substr(start, end - start);
+}
+
 // Where a link inside an unpacked root points once the package is installed at /.
 fs::path installedTarget(const fs::path& root, const std::string& link) {
     fs::path target = fs::read_symlink(root / link);
@@ -49,8 +84,9 @@ fs::path installedTarget(const fs::path& root, const std::string& link) {
 class DebianPackage : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shell pack = shell("cd " + quoted(root.dir()) + " && " ZB_CPACK_COMMAND " -G DEB --config " ZB_BUILD_DIR
-                           "/CPackConfig.cmake -B " + quoted(root.dir()));
+        Shell pack = shell("cd " + quoted(root.dir()) +
+                           " && " ZB_CPACK_COMMAND " -G DEB --config " ZB_BUILD_DIR "/CPackConfig.cmake -B " +
+                           quoted(root.dir()));
         ASSERT_EQ(pack.status, 0) << pack.output;
         for (fs::directory_iterator it(root.dir()), end; it != end; ++it)
             if (it->path().extension() == ".deb") deb = it->path();
@@ -63,6 +99,12 @@ protected:
         ASSERT_EQ(extract.status, 0) << extract.output;
     }
 
+    std::string field(const std::string& name) {
+        Shell value = shell("dpkg-deb -f " + quoted(deb) + " " + name);
+        EXPECT_EQ(value.status, 0) << value.output;
+        return value.output.substr(0, value.output.find_last_not_of('\n') + 1);
+    }
+
     zbtest::TempRoot root;
     fs::path deb;
     fs::path unpacked = root / "unpacked";
@@ -70,12 +112,103 @@ protected:
 
 TEST_F(DebianPackage, DependsOnItsLibrariesAndTheFontPackage) {
     // The font by hand; the libraries from the executable, through dpkg-shlibdeps.
-    Shell depends = shell("dpkg-deb -f " + quoted(deb) + " Depends");
-    ASSERT_EQ(depends.status, 0) << depends.output;
-    std::set<std::string> named = packageNames(depends.output);
-    for (const char* package : {"fonts-dejavu-core", "libsfml-graphics2.5", "libluabind0.9.1d1", "liblua5.2-0",
-                                "libboost-filesystem1.74.0", "libc6"})
-        EXPECT_EQ(named.count(package), 1u) << package << " missing from " << depends.output;
+    std::string depends = field("Depends");
+    std::set<std::string> named = packageNames(depends);
+    for (const char* package : {"fonts-dejavu-core", "libsfml-graphics2.5", "libluabind0.9.1d1",
+                                "liblua5.2-0", "libboost-filesystem1.74.0", "libc6"})
+        EXPECT_EQ(named.count(package), 1u) << package << " missing from " << depends;
+}
+
+TEST_F(DebianPackage, LaysOutItsFilesAsDebianDoesForGames) {
+    unpack();
+    // The launcher on the games path, the executable in a folder of its own, the data with the
+    // games, and what desktops and tools look for in their usual places.
+    for (const char* program : {LAUNCHER, "usr/libexec/zorbin-xmas/zorbin_xmas"})
+        EXPECT_EQ(access((unpacked / program).c_str(), X_OK), 0) << program;
+    for (const std::string& file : std::vector<std::string>{
+             "usr/share/games/zorbin-xmas/core/main.lua", "usr/share/games/zorbin-xmas/xmas_skybox.png",
+             "usr/share/applications/zorbin-xmas.desktop", "usr/share/doc/zorbin-xmas/copyright",
+             "usr/share/doc/zorbin-xmas/changelog.gz", "usr/share/man/man6/zorbin-xmas.6.gz",
+             "usr/share/icons/hicolor/16x16/apps/zorbin-xmas.png", METAINFO})
+        EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file;
+    for (const char* absent : {"usr/bin", "usr/share/zorbin-xmas", "usr/share/games/zorbin-xmas/zorbin_xmas"})
+        EXPECT_FALSE(fs::exists(unpacked / absent)) << absent;
+    std::set<std::string> topLevel;
+    for (fs::directory_iterator it(unpacked), end; it != end; ++it)
+        topLevel.insert(it->path().filename().string());
+    EXPECT_EQ(topLevel, std::set<std::string>{"usr"});
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
+    Shell lintian = shell("lintian --fail-on error,warning " + quoted(deb));
+    EXPECT_EQ(lintian.status, 0) << lintian.output;
+    std::istringstream lines(lintian.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+}
+
+TEST_F(DebianPackage, AppStreamMetadataValidatesAndDescribesTheGame) {
+    unpack();
+    // The tree check also finds the desktop entry and the icon the metadata names.
+    Shell tree = shell("appstreamcli validate-tree --no-net " + quoted(unpacked));
+    EXPECT_EQ(tree.status, 0) << tree.output;
+    Shell file = shell("appstreamcli validate --no-net " + quoted(unpacked / METAINFO));
+    EXPECT_EQ(file.status, 0) << file.output;
+
+    std::string metainfo = zbtest::contents(unpacked / METAINFO);
+    EXPECT_EQ(between(metainfo, "<id>", "</id>"), ZB_APPSTREAM_ID);
+    EXPECT_EQ(between(metainfo, "<launchable type=\"desktop-id\">", "</launchable>"), "zorbin-xmas.desktop");
+    EXPECT_NE(between(metainfo, "<categories>", "</categories>").find("<category>Game</category>"),
+              std::string::npos);
+    EXPECT_NE(metainfo.find("<content_rating type=\"oars-1.1\""), std::string::npos);
+    // The screenshot carries the README's description of the same picture.
+    std::string readme = zbtest::contents(fs::path(ZB_SOURCE_DIR) / "README.md");
+    std::string caption = between(readme, "![", "](docs/screenshot.png)");
+    ASSERT_FALSE(caption.empty()) << "the README shows no screenshot";
+    EXPECT_EQ(between(metainfo, "<caption>", "</caption>"), caption);
+}
+
+TEST_F(DebianPackage, ChangelogAndMetadataNameThePackagesVersion) {
+    unpack();
+    std::string version = field("Version");
+    fs::path changelog = root / "changelog";
+    Shell unzipped = shell("gzip -dc " + quoted(unpacked / "usr/share/doc/zorbin-xmas/changelog.gz") + " > " +
+                           quoted(changelog));
+    ASSERT_EQ(unzipped.status, 0) << unzipped.output;
+    Shell newest = shell("dpkg-parsechangelog -l " + quoted(changelog) + " -S Version");
+    EXPECT_EQ(newest.output, version + "\n");
+    EXPECT_EQ(between(zbtest::contents(unpacked / METAINFO), "<release version=\"", "\""), version);
+}
+
+TEST_F(DebianPackage, CopyrightIsMachineReadableAndCoversTheFont) {
+    unpack();
+    std::vector<Paragraph> copyright =
+        paragraphs(zbtest::contents(unpacked / "usr/share/doc/zorbin-xmas/copyright"));
+    ASSERT_FALSE(copyright.empty());
+    EXPECT_EQ(copyright[0]["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    std::map<std::string, std::string> licenceTexts;
+    std::vector<Paragraph> files;
+    for (const Paragraph& p : copyright) {
+        if (p.count("Files"))
+            files.push_back(p);
+        else if (p.count("License"))
+            licenceTexts[p.at("License").substr(0, p.at("License").find('\n'))] = p.at("License");
+    }
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files[0]["Files"], "*") << "the first Files paragraph covers everything";
+    std::string fontLicence;
+    for (Paragraph& p : files) {
+        SCOPED_TRACE(p["Files"]);
+        EXPECT_FALSE(p["Copyright"].empty());
+        // A one-line License names a licence whose text stands in a paragraph of its own.
+        std::string licence = p["License"];
+        ASSERT_FALSE(licence.empty());
+        EXPECT_TRUE(licence.find('\n') != std::string::npos ||
+                    licenceTexts[licence].find('\n') != std::string::npos)
+            << "no text for the licence " << licence;
+        if (p["Files"].find(FONT_LINK) != std::string::npos) fontLicence = licence;
+    }
+    EXPECT_EQ(fontLicence, "bitstream-vera") << "the font's own terms must cover " << FONT_LINK;
 }
 
 TEST_F(DebianPackage, FontLinkReachesAFileOfTheFontPackage) {
@@ -92,7 +225,7 @@ TEST_F(DebianPackage, UnpackedLauncherStartsTheGameFromAnyFolder) {
     fs::create_directories(unpacked / "usr/share");
     fs::create_symlink("/usr/share/fonts", unpacked / "usr/share/fonts");
     fs::create_directories(root / "elsewhere");
-    zbtest::expectLauncherRunsGame(root / "elsewhere", (unpacked / LAUNCHER).string());
+    zbtest::expectLauncherRunsGame(root / "elsewhere", {(unpacked / LAUNCHER).string()});
 }
 
 // Installs the .deb with apt as a player would, starts the installed game through PATH like the
@@ -109,7 +242,8 @@ TEST_F(DebianPackage, InstallsWithAptAndRuns) {
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
     // apt reads a local package as its unprivileged _apt user.
-    fs::permissions(root.dir(), fs::owner_all | fs::group_read | fs::group_exe | fs::others_read | fs::others_exe);
+    fs::permissions(root.dir(),
+                    fs::owner_all | fs::group_read | fs::group_exe | fs::others_read | fs::others_exe);
 
     const std::string remove =
         "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=120 zorbin-xmas";
@@ -121,11 +255,13 @@ TEST_F(DebianPackage, InstallsWithAptAndRuns) {
             if (!done) shell(command);
         }
     } removal{remove};
-    Shell install = shell("DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 " +
-                          quoted(deb));
+    Shell install = shell(
+        "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 " + quoted(deb));
     ASSERT_EQ(install.status, 0) << install.output;
     EXPECT_EQ(shell("dpkg-query -W -f='${Status}' zorbin-xmas").output, "install ok installed");
-    zbtest::expectLauncherRunsGame(root.dir(), "zorbin-xmas");
+    // Through PATH as a desktop session has it, which holds the games folder.
+    zbtest::expectLauncherRunsGame(root.dir(),
+                                   {"env", "PATH=/usr/local/bin:/usr/bin:/bin:/usr/games", "zorbin-xmas"});
 
     removal.done = true;
     Shell removed = shell(remove);

@@ -1,5 +1,5 @@
-// The game as players get it: installed into a temporary prefix, started by its launcher from
-// anywhere, and listed by its desktop entry with its icons.
+// The game installed from source into a temporary prefix: its layout, started by its launcher
+// from anywhere, and listed by its desktop entry with its icons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@ namespace fs = boost::filesystem;
 namespace {
 
 const std::string GAME_FOLDER = std::string(ZB_INSTALL_DATADIR) + "/zorbin-xmas";
+const std::string PROGRAM = std::string(ZB_INSTALL_LIBEXECDIR) + "/zorbin-xmas/zorbin_xmas";
 const std::string LAUNCHER = std::string(ZB_INSTALL_BINDIR) + "/zorbin-xmas";
 const unsigned ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
 
@@ -57,15 +58,14 @@ TEST_F(InstalledGame, HoldsEveryFileOfTheGameFolder) {
           "core/xmas/entities/xmas/bg.png", "core/main.lua", "core/xmas/main.lua"})
         ASSERT_TRUE(fs::is_regular_file(built / named)) << named << " is missing from " << built;
 
+    // The executable goes to its own folder; the game folder holds the data alone.
     const fs::path installed = prefix / GAME_FOLDER;
-    std::set<std::string> builtFiles = filesBelow(built);
-    EXPECT_EQ(filesBelow(installed), builtFiles);
-    for (const std::string& file : builtFiles) {
-        // Installing rewrites the executable's run path; its bytes may differ.
-        if (file == "zorbin_xmas") continue;
+    std::set<std::string> dataFiles = filesBelow(built);
+    dataFiles.erase("zorbin_xmas");
+    EXPECT_EQ(filesBelow(installed), dataFiles);
+    for (const std::string& file : dataFiles)
         EXPECT_TRUE(contents(installed / file) == contents(built / file)) << file << " differs";
-    }
-    EXPECT_EQ(access((installed / "zorbin_xmas").c_str(), X_OK), 0);
+    EXPECT_EQ(access((prefix / PROGRAM).c_str(), X_OK), 0) << PROGRAM;
 }
 
 TEST_F(InstalledGame, FontLinksToTheSystemsDejaVuFile) {
@@ -154,20 +154,24 @@ TEST_F(InstalledGame, LauncherStartsTheGameFromAnyFolderAfterThePrefixMoved) {
     fs::create_directories(root / "links");
     fs::create_directories(root / "elsewhere");
     fs::create_symlink(moved / LAUNCHER, root / "links/zorbin-xmas");
-    zbtest::expectLauncherRunsGame(root / "elsewhere", (root / "links/zorbin-xmas").string());
+    zbtest::expectLauncherRunsGame(root / "elsewhere", {(root / "links/zorbin-xmas").string()});
 }
 
-TEST_F(InstalledGame, LauncherWithoutItsGameFolderSaysWhereItLooked) {
-    fs::path lone = root / "lone/bin/zorbin-xmas";
-    fs::create_directories(lone.parent_path());
-    fs::copy_file(prefix / LAUNCHER, lone);
-    fs::permissions(lone, fs::owner_all);
-    Shell run = shell(quoted(lone));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output.find("zorbin-xmas: the game is not installed in " +
-                              fs::canonical(lone.parent_path()).string() + "/"),
-              0u)
-        << run.output;
+TEST_F(InstalledGame, LauncherWithoutItsGameSaysWhatIsMissing) {
+    // A copy of the prefix with one part of the game taken away.
+    const struct { std::string removed; } cases[] = {{GAME_FOLDER}, {PROGRAM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        fs::path copy = root / "copy";
+        fs::remove_all(copy);
+        Shell copied = shell("cp -a " + quoted(prefix) + " " + quoted(copy));
+        ASSERT_EQ(copied.status, 0) << copied.output;
+        fs::remove_all(copy / c.removed);
+        Shell run = shell(quoted(copy / LAUNCHER));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "zorbin-xmas: the game is not installed: " +
+                                  (fs::canonical(copy) / c.removed).string() + " is missing\n");
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/gameprocess.h"
 #include "support/privatedisplay.h"
@@ -73,15 +74,16 @@ inline Window waitForWindow(X11Session& x, GameProcess& game, double seconds) {
     return 0;
 }
 
-// Starts `launcher` in `workDir` on a display of its own, waits for its window and start-up line,
-// then closes it as a window manager does. The close request is read by the frame loop, so a
+// Starts `command` (a launcher and its words) in `workDir` on a display of its own, waits for its window and
+// start-up line, then closes it as a window manager does. The close request is read by the frame loop, so a
 // clean exit after it means the game ran frames.
-inline void expectLauncherRunsGame(const boost::filesystem::path& workDir, const std::string& launcher) {
+inline void expectLauncherRunsGame(const boost::filesystem::path& workDir,
+                                   const std::vector<std::string>& command) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start (package xvfb)";
     X11Session x;
     ASSERT_TRUE(x.ok()) << "cannot reach the private display " << display.name();
-    GameProcess game(workDir.string(), {launcher});
+    GameProcess game(workDir.string(), command);
     Window window = waitForWindow(x, game, 30.0);
     ASSERT_NE(window, 0u) << game.log();
     EXPECT_TRUE(waitForLog(game, STARTED_LINE, 30.0)) << game.log();
