@@ -11,6 +11,7 @@ constexpr float CAMERA_FOLLOW_Y = 5.0f;
 double unsignedDifference(unsigned a, unsigned b);
 
 // The camera position after one step of dt seconds toward the point CAMERA_LOOK_ABOVE rows above p.
+// Each axis closes its distance by rate x dt of it, or by all of it when a step is that long.
 zb::WorldPosition followPlayer(zb::WorldPosition camera, const zb::WorldPosition& p, double dt);
 
 }  // namespace xmas

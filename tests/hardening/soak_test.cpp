@@ -1,15 +1,18 @@
 // The real game stepped in this process for many frames with random play: held movement keys, net
-// swings, block painting, teleports home, zoom 1 to 12, time multipliers 0 to 5. It must not
-// crash, log no ERROR or FATAL line, and its heap may grow only by the chunks it generated.
+// swings, block painting, teleports home, zoom 1 to 12, time multipliers from each case's range.
+// It must not crash, log no ERROR or FATAL line, its heap may grow only by the chunks it
+// generated, and those are the chunks around where the player went.
 // ZB_SOAK_FRAMES sets the length (default 5,000; about half an hour of play is 100,000).
 #include <gtest/gtest.h>
-
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <malloc.h>
 #include <random>
+#include <set>
+#include <utility>
 
 #include "xmas/gamefixture.h"
 #include "zb/world/world.h"
@@ -50,12 +53,35 @@ constexpr std::size_t BYTES_PER_CHUNK =
 // Allocator and library noise that does not scale with the frames played.
 constexpr std::size_t FIXED_SLACK = 8u << 20;
 
+// New chunks are generated where the player goes: the view shows at most 2 x 2 chunks around the
+// camera, which follows the player, and the player's sensors reach into the neighbouring chunks.
+// After a teleport the camera crosses the chunks on the way.
+constexpr std::size_t CHUNKS_PER_PLAYER_CHUNK = 9;
+constexpr std::size_t CHUNKS_PER_JUMP = 16;
+
 int soakFrames() {
     const char* text = std::getenv("ZB_SOAK_FRAMES");
     return text ? std::atoi(text) : 5000;
 }
 
-class Soak : public zbtest::GameFixture {
+struct SoakCase {
+    const char* name;
+    double slowest, fastest;  // the time multipliers random play picks from
+};
+
+const SoakCase soakCases[] = {
+    {"MixedSpeeds", 0.0, 5.0},
+    // Steps so long that a camera closing a fixed share of its distance per second would overshoot.
+    {"TenTimesSpeed", 10.0, 10.0},
+};
+
+void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
+
+using ChunkKey = std::pair<unsigned, unsigned>;
+
+ChunkKey chunkOf(const zb::WorldPosition& p) { return {p.x >> 8, p.y >> 8}; }
+
+class Soak : public zbtest::GameFixture, public ::testing::WithParamInterface<SoakCase> {
 protected:
     // One frame of random play: every so often a new set of held keys and buttons, a teleport,
     // a zoom step, a new time multiplier, a right-button press that starts painting.
@@ -74,10 +100,12 @@ protected:
         if (chance(0.0007)) mHeading = chance(0.5) ? sf::Keyboard::D : sf::Keyboard::A;
         if (chance(0.01)) events.push_back(keyPress(zoomStep()));
         if (chance(0.003)) events.push_back(keyPress(sf::Keyboard::P));
-        if (chance(0.005)) game->timeMultiplier = std::uniform_real_distribution<double>(0.0, 5.0)(mRandom);
+        const SoakCase& c = GetParam();
+        if (chance(0.005)) game->timeMultiplier = std::uniform_real_distribution<double>(c.slowest, c.fastest)(mRandom);
         if (chance(0.005)) events.push_back(keyPress(chance(0.5) ? sf::Keyboard::Add : sf::Keyboard::Subtract));
-        if (game->timeMultiplier > 5.0) game->timeMultiplier = 5.0;
+        game->timeMultiplier = std::clamp(game->timeMultiplier, c.slowest, c.fastest);
         step(events);
+        playerChunks.insert(chunkOf(xmas::positionOf(player())));
         // As the frame loop does: the driver frees a frame's drawing work when it is shown.
         xmas::G->window->display();
     }
@@ -99,6 +127,7 @@ protected:
         p.x += static_cast<unsigned>(below(2048) - 1024);
         p.y += static_cast<unsigned>(below(512) - 256);
         xmas::setPosition(player(), p);
+        ++jumps;
     }
 
     // Mostly walking one way for a long while, so the journey reaches new chunks.
@@ -125,11 +154,14 @@ protected:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRandom); }
     bool chance(double p) { return std::bernoulli_distribution(p)(mRandom); }
 
+    std::set<ChunkKey> playerChunks;  // every chunk the player stood in at the end of a frame
+    int jumps = 0;                    // teleports of the test's own
+
     std::mt19937 mRandom{20261218};
     sf::Keyboard::Key mHeading = sf::Keyboard::D;
 };
 
-TEST_F(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
+TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
     const int frames = soakFrames();
     const int warmUp = std::min(600, frames / 5);
     // Frames as fast as they come: the soak is about what a frame does, not about waiting for it.
@@ -140,6 +172,8 @@ TEST_F(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
     checkAndClearLog();
     std::size_t heapBefore = heapInUse();
     std::size_t chunksBefore = ChunkCount::of(*xmas::G->world);
+    playerChunks.clear();
+    jumps = 0;
 
     for (int f = warmUp; f < frames && xmas::G->window->isOpen(); ++f) {
         playOneFrame();
@@ -156,9 +190,15 @@ TEST_F(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
               << heapBefore / 1024 << " KiB -> " << heapAfter / 1024 << " KiB, peak RSS " << peakRssKilobytes()
               << " KiB, player at column start + "
               << static_cast<int>(xmas::positionOf(player()).x - xmas::PLAYER_START.x) << ", zoom "
-              << state().zoomLevel << ", time multiplier " << game->timeMultiplier << "\n";
+              << state().zoomLevel << ", time multiplier " << game->timeMultiplier << ", player in "
+              << playerChunks.size() << " chunks, " << jumps << " jumps\n";
     EXPECT_LE(growth, allowed) << "heap grew by " << growth << " bytes for " << chunksAfter - chunksBefore
                                << " new chunks";
+    EXPECT_LE(chunksAfter - chunksBefore, CHUNKS_PER_PLAYER_CHUNK * playerChunks.size() + CHUNKS_PER_JUMP * jumps)
+        << "chunks generated away from the player";
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, Soak, ::testing::ValuesIn(soakCases),
+                         [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
