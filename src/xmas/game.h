@@ -52,8 +52,9 @@ private:
     void gameplayInput(const std::vector<sf::Event>& events);
     void swingNet();
     void paintBlocks();
-    void onKey(sf::Keyboard::Key key);
-    void zoom();
+    void onKey(const sf::Event::KeyEvent& keyEvent);
+    // One level out when out is true, else one in.
+    void zoom(bool out);
     void changeTimeMultiplier(double delta);
     zb::Block* blockUnderMouse();
     void teleportHome();

@@ -41,7 +41,7 @@ void Game::gameplayInput(const std::vector<sf::Event>& events) {
             mState.paintBlock = *blockUnderMouse() == zb::BL_AIR ? zb::BL_DIRT : zb::BL_AIR;
             mState.paintingBlocks = true;
         } else if (event.type == sf::Event::KeyPressed) {
-            onKey(event.key.code);
+            onKey(event.key);
         }
     }
 }
@@ -66,13 +66,15 @@ zb::Block* Game::blockUnderMouse() {
     return G->world->getBlock(at.x, at.y);
 }
 
-void Game::onKey(sf::Keyboard::Key key) {
+void Game::onKey(const sf::Event::KeyEvent& keyEvent) {
+    sf::Keyboard::Key key = keyEvent.code;
     if (key >= sf::Keyboard::Num1 && key <= sf::Keyboard::Num7) {
         G->controller->equipItemInRightHand("weapon_net");
     } else if (key == sf::Keyboard::T) {
         teleportHome();
     } else if (key == sf::Keyboard::Z) {
-        zoom();
+        // The shift state of the press itself: shift may be up again by the time the frame runs.
+        zoom(keyEvent.shift);
     } else if (key == sf::Keyboard::P) {
         mState.showPivots = !mState.showPivots;
         LOG_DEBUG(zb::log) << "Show Pivots And Anchors: " << (mState.showPivots ? 1 : 0);
@@ -83,9 +85,8 @@ void Game::onKey(sf::Keyboard::Key key) {
     }
 }
 
-void Game::zoom() {
-    bool shift = mInput.keyDown(sf::Keyboard::LShift) || mInput.keyDown(sf::Keyboard::RShift);
-    int level = mState.zoomLevel + (shift ? -1 : 1);
+void Game::zoom(bool out) {
+    int level = mState.zoomLevel + (out ? -1 : 1);
     if (level < 1) level = 1;
     G->camera->setZoom(static_cast<float>(level));
     LOG_DEBUG(zb::log) << "Zoom: " << level;

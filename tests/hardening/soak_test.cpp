@@ -98,7 +98,7 @@ protected:
         if (chance(0.0005)) events.push_back(keyPress(sf::Keyboard::T));
         if (chance(0.001)) jumpSomewhere();
         if (chance(0.0007)) mHeading = chance(0.5) ? sf::Keyboard::D : sf::Keyboard::A;
-        if (chance(0.01)) events.push_back(keyPress(zoomStep()));
+        if (chance(0.01)) events.push_back(zoomStep());
         if (chance(0.003)) events.push_back(keyPress(sf::Keyboard::P));
         const SoakCase& c = GetParam();
         if (chance(0.005)) game->timeMultiplier = std::uniform_real_distribution<double>(c.slowest, c.fastest)(mRandom);
@@ -111,13 +111,9 @@ protected:
     }
 
     // Keeps the zoom inside 1..12: Z zooms in, shift-Z out.
-    sf::Keyboard::Key zoomStep() {
+    sf::Event zoomStep() {
         bool out = state().zoomLevel >= 12 || (state().zoomLevel > 1 && chance(0.5));
-        if (out)
-            heldKeys.insert(sf::Keyboard::LShift);
-        else
-            heldKeys.erase(sf::Keyboard::LShift);
-        return sf::Keyboard::Z;
+        return keyPress(sf::Keyboard::Z, out);
     }
 
     // A teleport of the test's own to anywhere within a few chunks of home, into the air, the

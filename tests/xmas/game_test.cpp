@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "xmas/camerafollow.h"
 #include "xmas/gamefixture.h"
 #include "zb/world/camera.h"
@@ -84,11 +86,34 @@ TEST_F(Game, ZoomStepsByOneAndNeverBelowOne) {
     step({keyPress(sf::Keyboard::Z)});
     EXPECT_EQ(state().zoomLevel, 4);
     EXPECT_EQ(xmas::G->camera->getZoom(), 4.0f);
-    heldKeys.insert(sf::Keyboard::LShift);
-    for (int i = 0; i < 5; ++i) step({keyPress(sf::Keyboard::Z)});
+    for (int i = 0; i < 5; ++i) step({keyPress(sf::Keyboard::Z, true)});
     EXPECT_EQ(state().zoomLevel, 1);
     EXPECT_NE(logText.str().find("): Zoom: 4\n"), std::string::npos);
     EXPECT_NE(logText.str().find("): Zoom: 1\nDEBUG - input.cpp("), std::string::npos);
+}
+
+TEST_F(Game, ZoomDirectionIsTheShiftStateOfThePressItself) {
+    struct Case {
+        const char* what;
+        bool shiftAtPress;
+        std::set<sf::Keyboard::Key> heldWhenTheFrameRuns;
+        int level;
+    } cases[] = {
+        {"shift released before the frame", true, {}, 2},
+        {"shift still held", true, {sf::Keyboard::LShift}, 2},
+        {"left shift pressed after the press", false, {sf::Keyboard::LShift}, 4},
+        {"right shift pressed after the press", false, {sf::Keyboard::RShift}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        startPlaying();
+        heldKeys = c.heldWhenTheFrameRuns;
+        step({keyPress(sf::Keyboard::Z, c.shiftAtPress)});
+        EXPECT_EQ(state().zoomLevel, c.level);
+        EXPECT_EQ(xmas::G->camera->getZoom(), static_cast<float>(c.level));
+    }
 }
 
 TEST_F(Game, TimeMultiplierStepsAndStopsAtZero) {

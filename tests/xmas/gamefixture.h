@@ -36,10 +36,11 @@ protected:
 
     void step(std::vector<sf::Event> events = {}) { game->step(events); }
 
-    static sf::Event keyPress(sf::Keyboard::Key key) {
+    // shift: whether a shift key was down at the press.
+    static sf::Event keyPress(sf::Keyboard::Key key, bool shift = false) {
         sf::Event e;
         e.type = sf::Event::KeyPressed;
-        e.key = {key, false, false, false, false};
+        e.key = {key, false, false, shift, false};
         return e;
     }
     static sf::Event button(sf::Event::EventType type, sf::Mouse::Button which) {
