@@ -21,6 +21,7 @@ void Game::frame() {
 }
 
 void Game::step(const std::vector<sf::Event>& events) {
+    followFocus(events);
     bool controllerTakesPass0 = input(events);
     double dt = timeMultiplier * FRAME_STEP;
     updatePasses(dt, controllerTakesPass0);

@@ -19,6 +19,9 @@ constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a
 class Game {
 public:
     explicit Game(LiveInput input = LiveInput());
+    // The controller asks this very object for held keys.
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     // Builds the whole game into G; the window is already open.
     void startUp();
@@ -48,6 +51,9 @@ private:
     unsigned createSceneEntity(unsigned x, unsigned y, const char* spriteName, unsigned& spriteComponent);
 
     // Input pieces.
+    void followFocus(const std::vector<sf::Event>& events);
+    bool keyHeld(sf::Keyboard::Key key) const;
+    bool buttonHeld(sf::Mouse::Button button) const;
     bool introInput(const std::vector<sf::Event>& events);
     void gameplayInput(const std::vector<sf::Event>& events);
     void swingNet();

@@ -13,6 +13,20 @@ bool dismissesIntro(const sf::Event& event) {
 
 }  // namespace
 
+// The pending events have already happened: a focus change among them holds for the whole frame.
+void Game::followFocus(const std::vector<sf::Event>& events) {
+    for (const sf::Event& event : events) {
+        if (event.type == sf::Event::LostFocus) mState.windowFocused = false;
+        if (event.type == sf::Event::GainedFocus) mState.windowFocused = true;
+    }
+}
+
+bool Game::keyHeld(sf::Keyboard::Key key) const { return mState.windowFocused && mInput.keyDown(key); }
+
+bool Game::buttonHeld(sf::Mouse::Button button) const {
+    return mState.windowFocused && mInput.buttonDown(button);
+}
+
 // Returns whether the controller takes part in this frame's first update pass.
 bool Game::input(const std::vector<sf::Event>& events) {
     if (mState.showIntro) return introInput(events);
@@ -47,7 +61,7 @@ void Game::gameplayInput(const std::vector<sf::Event>& events) {
 }
 
 void Game::swingNet() {
-    bool down = mInput.buttonDown(sf::Mouse::Left);
+    bool down = buttonHeld(sf::Mouse::Left);
     if (down == mState.netSwinging) return;
     G->controller->setWhackingRight(down);
     mState.netSwinging = down;
@@ -56,7 +70,7 @@ void Game::swingNet() {
 void Game::paintBlocks() {
     if (!mState.paintingBlocks) return;
     *blockUnderMouse() = mState.paintBlock;
-    if (!mInput.buttonDown(sf::Mouse::Right)) mState.paintingBlocks = false;
+    if (!buttonHeld(sf::Mouse::Right)) mState.paintingBlocks = false;
 }
 
 zb::Block* Game::blockUnderMouse() {

@@ -83,7 +83,7 @@ void Game::createPlayer() {
     G->controller = std::make_shared<ZorbinController>(G->entitySystem.get(), G->spriteManager.get(),
                                                        G->compositeSpriteSystem.get(), mState.playerEntity,
                                                        mState.playerCompositeComponent);
-    G->controller->setKeySource(mInput.keyDown);
+    G->controller->setKeySource([this](sf::Keyboard::Key key) { return keyHeld(key); });
     player.systems.emplace_back(G->controller.get(), zb::InvalidID);
 }
 

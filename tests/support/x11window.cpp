@@ -58,6 +58,25 @@ void X11Session::requestClose(Window window) {
     XFlush(mDisplay);
 }
 
+Window X11Session::openOtherWindow() {
+    int screen = DefaultScreen(mDisplay);
+    Window window = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 0, 0, 100, 100, 0,
+                                        BlackPixel(mDisplay, screen), WhitePixel(mDisplay, screen));
+    XMapWindow(mDisplay, window);
+    XSync(mDisplay, False);
+    return window;
+}
+
+void X11Session::focus(Window window) {
+    XSetInputFocus(mDisplay, window, RevertToPointerRoot, CurrentTime);
+    XSync(mDisplay, False);
+}
+
+void X11Session::letFocusFollowThePointer() {
+    XSetInputFocus(mDisplay, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(mDisplay, False);
+}
+
 namespace {
 
 // Xlib's default handler ends the process on an error; a window that is gone or off the screen

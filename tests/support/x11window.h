@@ -20,6 +20,14 @@ public:
     void windowSize(Window window, int& width, int& height);
     // Asks the window to close, as a window manager does, with a WM_DELETE_WINDOW message.
     void requestClose(Window window);
+    // A small plain window at the top left corner of the screen, as another program's; it lasts
+    // as long as the session.
+    Window openOtherWindow();
+    // Gives the keyboard focus to the window, as a window manager does when it is clicked.
+    void focus(Window window);
+    // Lets the keyboard focus follow the pointer from now on, as where no window manager runs:
+    // the window under the pointer gets the keys.
+    void letFocusFollowThePointer();
     // The window's pixels as they are on the screen now; empty when the window cannot be read.
     Picture capture(Window window);
 

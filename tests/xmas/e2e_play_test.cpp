@@ -241,6 +241,25 @@ TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
     EXPECT_TRUE(rose) << "face " << before << " px below the house top, then " << depth(shot);
 }
 
+TEST_F(PlayedGame, KeysHeldWhileAnotherWindowHasTheFocusDoNothing) {
+    startPlaying();
+    int houseLeft = where(settled(exactly(HOUSE_WALL)), HOUSE_WALL).left;
+    x->focus(x->openOtherWindow());
+    ASSERT_TRUE(xdotool("keydown d"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(xdotool("keyup d"));
+    EXPECT_EQ(where(settled(exactly(HOUSE_WALL)), HOUSE_WALL).left, houseLeft) << "Zorbin walked";
+
+    // Where the focus follows the pointer, the display names no window as focused, yet the keys
+    // reach the game under the pointer and must count.
+    x->letFocusFollowThePointer();
+    ASSERT_TRUE(xdotool("keydown d"));
+    bool walked = waitFor(
+        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 5.0);
+    ASSERT_TRUE(xdotool("keyup d"));
+    EXPECT_TRUE(walked) << "the keys did not count with the focus following the pointer";
+}
+
 TEST_F(PlayedGame, RightClickRemovesTheGroundBlockAndAddsDirtOnAir) {
     startPlaying();
     Picture before = settled(exactly(TILE));
