@@ -40,6 +40,16 @@ void Game::draw(const zb::WorldPosition& p) {
     mState.background->render(&window, G->camera.get());
 
     G->camera->updateView(&window, &mState.view);
+    if (!zb::isEmptyView(mState.view)) drawWorld(p);
+
+    window.setView(pixelView(window));
+    drawOverlay();
+}
+
+// In the camera's world view: the house wall, the door, the blocks, the player, the moonbugs and
+// the tree.
+void Game::drawWorld(const zb::WorldPosition& p) {
+    sf::RenderWindow& window = *G->window;
     window.setView(mState.view);
     drawHouseWall();
     zb::Entity& door = *G->entitySystem->lookup(mState.doorEntity);
@@ -54,9 +64,6 @@ void Game::draw(const zb::WorldPosition& p) {
     unsigned tree = mState.xmasTreeLit ? mState.treeOnEntity : mState.treeOffEntity;
     unsigned treeSprite = mState.xmasTreeLit ? mState.treeOnSprite : mState.treeOffSprite;
     drawSprite(treeSprite, positionOf(*G->entitySystem->lookup(tree)), 0.0f, false);
-
-    window.setView(pixelView(window));
-    drawOverlay();
 }
 
 void Game::drawHouseWall() {

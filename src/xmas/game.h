@@ -62,11 +62,13 @@ private:
     // One level out when out is true, else one in.
     void zoom(bool out);
     void changeTimeMultiplier(double delta);
+    // The block under the pointer; null when there is none to be seen.
     zb::Block* blockUnderMouse();
     void teleportHome();
 
     // Drawing pieces.
     sf::Vector2f placed(const zb::WorldPosition& q) const;
+    void drawWorld(const zb::WorldPosition& p);
     void drawHouseWall();
     void drawSprite(unsigned component, const zb::WorldPosition& q, float raise, bool pivots);
     void drawMoonbugs();

@@ -52,7 +52,9 @@ void Game::gameplayInput(const std::vector<sf::Event>& events) {
             G->window->close();
         } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Right) {
             // The press only chooses what to paint; the painting stage of later frames writes it.
-            mState.paintBlock = *blockUnderMouse() == zb::BL_AIR ? zb::BL_DIRT : zb::BL_AIR;
+            const zb::Block* pressed = blockUnderMouse();
+            if (!pressed) continue;
+            mState.paintBlock = *pressed == zb::BL_AIR ? zb::BL_DIRT : zb::BL_AIR;
             mState.paintingBlocks = true;
         } else if (event.type == sf::Event::KeyPressed) {
             onKey(event.key);
@@ -69,11 +71,13 @@ void Game::swingNet() {
 
 void Game::paintBlocks() {
     if (!mState.paintingBlocks) return;
-    *blockUnderMouse() = mState.paintBlock;
+    if (zb::Block* block = blockUnderMouse()) *block = mState.paintBlock;
     if (!buttonHeld(sf::Mouse::Right)) mState.paintingBlocks = false;
 }
 
+// None while the world view of the last frame is empty: the pointer is then over no block.
 zb::Block* Game::blockUnderMouse() {
+    if (zb::isEmptyView(mState.view)) return nullptr;
     sf::Vector2i mouse = mInput.mousePosition(*G->window);
     int flippedRow = static_cast<int>(G->window->getSize().y) - mouse.y;
     zb::WorldPosition at = zb::windowToWorldCoords(*G->window, mState.view, *G->camera, mouse.x, flippedRow);

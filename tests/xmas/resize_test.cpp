@@ -47,6 +47,12 @@ double sameText(const sf::Image& picture, const std::function<void(sf::RenderTar
     return inText ? static_cast<double>(matching) / inText : 0.0;
 }
 
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // Resizes the window as a player does and returns the events that brought the new size.
 std::vector<sf::Event> resizeWindow(sf::Vector2u size) {
     xmas::G->window->setSize(size);
@@ -74,6 +80,40 @@ TEST_F(Resized, WindowStillDrawsTheStoryAndHelpInItsOwnPixels) {
     EXPECT_GT(sameText(stepAndCapture(), story, sf::Color::Green), 0.95) << "story after the resize";
     startPlaying();
     EXPECT_GT(sameText(stepAndCapture(), help, sf::Color::White), 0.95) << "help after the resize";
+}
+
+// A window narrower or lower than a block at zoom 1 has an empty world view: the pointer is then
+// over no block, so a right click chooses nothing and paints nothing, and drawing reaches no
+// block either (no chunk far away is generated). At 8 pixels the view has room for a block again.
+TEST_F(Resized, AWindowTooSmallForABlockHasNoMouseActions) {
+    struct Case {
+        sf::Vector2u size;
+        bool pointsAtABlock;
+    } cases[] = {
+        {{1, 600}, false}, {{7, 600}, false}, {{800, 1}, false}, {{800, 7}, false},
+        {{1, 1}, false},   {{7, 7}, false},   {{8, 8}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y);
+        TearDown();
+        heldButtons.clear();
+        SetUp();
+        startPlaying();
+        std::vector<sf::Event> events = resizeWindow(c.size);
+        ASSERT_EQ(xmas::G->window->getSize(), c.size);
+        stepAndCapture(events);
+        std::size_t chunksMade = countOf(logText.str(), "Generating chunk");
+        for (sf::Vector2i at : {sf::Vector2i(0, 0), sf::Vector2i(3, 3), sf::Vector2i(400, 300)}) {
+            mouse = at;
+            heldButtons = {sf::Mouse::Left, sf::Mouse::Right};
+            stepAndCapture({button(sf::Event::MouseButtonPressed, sf::Mouse::Right)});
+            EXPECT_EQ(state().paintingBlocks, c.pointsAtABlock) << "pointer at " << at.x << "," << at.y;
+            stepAndCapture();
+            heldButtons.clear();
+            stepAndCapture();
+        }
+        EXPECT_EQ(countOf(logText.str(), "Generating chunk"), chunksMade) << logText.str();
+    }
 }
 
 }  // namespace

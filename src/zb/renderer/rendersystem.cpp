@@ -50,6 +50,7 @@ unsigned triangleQuarterTurns(Block block) {
 
 template <typename Draw>
 void RenderSystem::forEachVisibleTile(Camera* camera, sf::View* view, Draw draw) {
+    if (isEmptyView(*view)) return;
     sf::Vector2u size = mTarget->getSize();
     float cy = worldToChunkRelativeCoords(*camera, camera->getPosition()).y;
     // The view is mirrored about cy, so the top-left pixel names the bottom-left cell.

@@ -23,6 +23,11 @@ void Camera::updateView(const sf::RenderTarget* target, sf::View* view) const {
     view->setCenter(mChunkRelativePosition);
 }
 
+bool isEmptyView(const sf::View& view) {
+    sf::Vector2f size = view.getSize();
+    return !(std::fabs(size.x) > 0.0f && std::fabs(size.y) > 0.0f);
+}
+
 namespace {
 
 // One axis: the block's distance from the camera chunk's origin, as a signed 32-bit number.

@@ -36,7 +36,8 @@ public:
     float getZoom() const { return mZoom; }
 
     // Sizes the view to ((W >> 3) / zoom, (H >> 3) / zoom) blocks for a W x H pixel target and
-    // centres it on the camera point. The caller sets the view on the target.
+    // centres it on the camera point. The caller sets the view on the target. A target less than
+    // 8 pixels wide or high gets an empty view.
     void updateView(const sf::RenderTarget* target, sf::View* view) const;
 
 private:
@@ -46,6 +47,10 @@ private:
     unsigned mChunkX = 0, mChunkY = 0;
     unsigned mBlockInChunkX = 0, mBlockInChunkY = 0;
 };
+
+// Whether the view has no area. It shows no world, and no pixel maps to a point of it: the
+// conversions below give NaN for one.
+bool isEmptyView(const sf::View& view);
 
 // p relative to the origin of the camera's chunk: negative left of (below) it, 256 and up right
 // of (above) it.

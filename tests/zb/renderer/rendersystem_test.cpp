@@ -169,6 +169,37 @@ TEST(RenderTilesTest, AllAirDrawsNothing) {
     }
 }
 
+// Solid ground that counts the chunks it generates.
+class CountingWorld : public zb::World {
+public:
+    int generated = 0;
+
+protected:
+    void generate(zb::Chunk& chunk) override {
+        ++generated;
+        for (unsigned k = 0; k < 65536; ++k) chunk.blocks[k] = zb::BL_DIRT;
+    }
+};
+
+// A target less than 8 pixels wide or high gets an empty view: no tile is drawn and no block is
+// even looked at. From 8 pixels on the view holds (part of) a block again, the camera's own.
+TEST(RenderTilesTest, ATargetTooSmallForABlockReachesNoBlock) {
+    struct Case {
+        unsigned width, height;
+        int chunks;
+    } cases[] = {{1, 120, 0}, {7, 120, 0}, {160, 1, 0}, {160, 7, 0}, {1, 1, 0}, {7, 7, 0}, {8, 8, 1}};
+    for (const Case& c : cases) {
+        for (bool batched : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (batched ? " batched" : " per cell"));
+            CountingWorld world;
+            Scene scene(c.width, c.height, &world, START);
+            sf::Image image = scene.draw(batched);
+            EXPECT_EQ(world.generated, c.chunks);
+            EXPECT_EQ(filled(image, {0, 0}), c.chunks > 0);
+        }
+    }
+}
+
 // Every block kind, scattered, drawn both ways at the game's zoom: the images may differ only
 // on pixels that a triangle's long edge passes through.
 TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
