@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "hardening/loadercase.h"
 #include "support/gameprocess.h"
 #include "support/privatedisplay.h"
 #include "support/temproot.h"
@@ -31,7 +32,7 @@ struct BrokenCase {
     Breakage breakage;
     // The whole text of the FATAL line after "file(line): "; empty for a normal start.
     std::string fatal;
-    // A line that must be in the log of a normal start; may be empty.
+    // A piece of text that must be in the log; may be empty.
     std::string alsoLogged;
 };
 
@@ -66,6 +67,9 @@ const BrokenCase CASES[] = {
      {Breakage::Replace, ZORBIN, "name = \"zorbin_santa_template\"", "name = \"zorbin_plain_template\""},
      "Check failed: cs!=NULL: ", ""},
     {"a missing font", {Breakage::Remove, "data/BAVARG_.TTF", "", ""}, "", ""},
+    {"a zero byte in a sprite's name",
+     {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
+     "Check failed: moonbugSprite!=NULL: ", ""},
 };
 
 std::string readFile(const fs::path& file) {
@@ -138,15 +142,16 @@ TEST_P(BrokenFolder, EndsWithItsFatalLineOrStartsNormally) {
         x.requestClose(window);
         EXPECT_EQ(process.wait(60.0), 0) << process.log();
         EXPECT_EQ(process.log().find("FATAL"), std::string::npos) << process.log();
-        if (!c.alsoLogged.empty()) {
-            EXPECT_NE(process.log().find(c.alsoLogged), std::string::npos) << process.log();
-        }
-        return;
+    } else {
+        EXPECT_EQ(process.wait(60.0), 1) << process.log();
+        int fatalLines = 0;
+        EXPECT_EQ(fatalText(process.log(), fatalLines), c.fatal) << process.log();
+        EXPECT_EQ(fatalLines, 1) << process.log();
     }
-    EXPECT_EQ(process.wait(60.0), 1) << process.log();
-    int fatalLines = 0;
-    EXPECT_EQ(fatalText(process.log(), fatalLines), c.fatal) << process.log();
-    EXPECT_EQ(fatalLines, 1) << process.log();
+    if (!c.alsoLogged.empty()) {
+        EXPECT_NE(process.log().find(c.alsoLogged), std::string::npos) << process.log();
+    }
+    EXPECT_EQ(zbtest::gluedLogLine(process.log()), "") << process.log();
 }
 
 std::string caseName(const ::testing::TestParamInfo<BrokenCase>& info) {

@@ -63,9 +63,10 @@ void runScriptFile(lua_State* L, const boost::filesystem::path& file) {
         LOG_FATAL(log) << luaErrorMessage(L);
 }
 
-const char* luaErrorMessage(lua_State* L) {
-    const char* message = lua_tostring(L, -1);
-    return message ? message : "(error object is not a string)";
+std::string luaErrorMessage(lua_State* L) {
+    std::size_t length = 0;
+    const char* message = lua_tolstring(L, -1, &length);
+    return message ? std::string(message, length) : "(error object is not a string)";
 }
 
 }  // namespace zb

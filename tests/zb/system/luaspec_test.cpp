@@ -196,6 +196,7 @@ const FatalScript FATAL_SCRIPTS[] = {
      "sprite at \"a.lua\" has a \"name\" that is a number, not a string"},
     {"script path with a quote", "load_resource('q\"&.lua')", nullptr,
      "cannot open $root/res/q\"&.lua: No such file or directory"},
+    {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug"},
 };
 
 TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
