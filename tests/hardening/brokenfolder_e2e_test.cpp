@@ -19,9 +19,10 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-// What is done to the copy: remove `file`, or write `text` over it, or replace `from` by `to` in it.
+// What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
+// or replace `from` by `to` in it.
 struct Breakage {
-    enum Kind { Remove, Write, Replace } kind;
+    enum Kind { Remove, Folder, Write, Replace } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -67,6 +68,8 @@ const BrokenCase CASES[] = {
      {Breakage::Replace, ZORBIN, "name = \"zorbin_santa_template\"", "name = \"zorbin_plain_template\""},
      "Check failed: cs!=NULL: ", ""},
     {"a missing font", {Breakage::Remove, "data/BAVARG_.TTF", "", ""}, "", ""},
+    {"a folder in place of the sky shader", {Breakage::Folder, "sky_shader_frag.glsl", "", ""}, "", ""},
+    {"a folder in place of the background shader", {Breakage::Folder, "bg_shader_frag.glsl", "", ""}, "", ""},
     {"a zero byte in a sprite's name",
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ", ""},
@@ -95,8 +98,9 @@ void copyTree(const fs::path& from, const fs::path& to) {
 void breakCopy(const fs::path& game, const Breakage& b) {
     fs::path file = game / b.file;
     ASSERT_TRUE(fs::exists(file)) << file;
-    if (b.kind == Breakage::Remove) {
+    if (b.kind == Breakage::Remove || b.kind == Breakage::Folder) {
         fs::remove(file);
+        if (b.kind == Breakage::Folder) fs::create_directory(file);
         return;
     }
     std::string text = b.kind == Breakage::Write ? b.to : readFile(file);
