@@ -20,9 +20,9 @@ namespace {
 namespace fs = boost::filesystem;
 
 // What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
-// or replace `from` by `to` in it.
+// or add `to` at its end, or replace `from` by `to` in it.
 struct Breakage {
-    enum Kind { Remove, Folder, Write, Replace } kind;
+    enum Kind { Remove, Folder, Write, Append, Replace } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -43,8 +43,21 @@ void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
 const char* const MOONBUG = "core/xmas/entities/xmas/moonbug.lua";
 const char* const ZORBIN = "core/xmas/entities/xmas/zorbin.lua";
 
+const char* const MAIN = "core/xmas/main.lua";
+
+// A definition made in a coroutine that is collected before the sprites are built, its freed
+// memory then filled with other strings.
+const char* const COROUTINE_DEFINITION = R"(
+local co = coroutine.create(function()
+  sprite{ name = "moonbug_flying", sprite_sheet = "entities/xmas/moonbug.png", width = 12, height = 10, animated = true,
+          loop = true, duration = 0.07, frames = { {x=0}, {x=12}, {x=24}, {x=12} } }
+end)
+assert(coroutine.resume(co)); co = nil; collectgarbage(); collectgarbage()
+spray = {} for i = 1, 20000 do spray[i] = string.rep("A", 170) .. string.format("%08d", i) end
+)";
+
 const BrokenCase CASES[] = {
-    {"no main.lua", {Breakage::Remove, "core/xmas/main.lua", "", ""}, "Main script doesn't exist", ""},
+    {"no main.lua", {Breakage::Remove, MAIN, "", ""}, "Main script doesn't exist", ""},
     {"a syntax error in core/main.lua",
      {Breakage::Write, "core/main.lua", "", "local core = = {}\nreturn core\n"},
      "error loading module 'core.main' from file './core/main.lua':\n\t./core/main.lua:1: unexpected symbol "
@@ -70,6 +83,7 @@ const BrokenCase CASES[] = {
     {"a missing font", {Breakage::Remove, "data/BAVARG_.TTF", "", ""}, "", ""},
     {"a folder in place of the sky shader", {Breakage::Folder, "sky_shader_frag.glsl", "", ""}, "", ""},
     {"a folder in place of the background shader", {Breakage::Folder, "bg_shader_frag.glsl", "", ""}, "", ""},
+    {"a definition made in a collected coroutine", {Breakage::Append, MAIN, "", COROUTINE_DEFINITION}, "", ""},
     {"a zero byte in a sprite's name",
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ", ""},
@@ -104,6 +118,7 @@ void breakCopy(const fs::path& game, const Breakage& b) {
         return;
     }
     std::string text = b.kind == Breakage::Write ? b.to : readFile(file);
+    if (b.kind == Breakage::Append) text += b.to;
     if (b.kind == Breakage::Replace) {
         auto at = text.find(b.from);
         ASSERT_NE(at, std::string::npos) << b.from << " not in " << file;

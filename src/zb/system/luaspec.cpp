@@ -59,6 +59,16 @@ std::string specName(const boost::filesystem::path& scriptPath, const std::strin
     return luabind::object_cast<std::string>(name);
 }
 
+// The same value held through `main`: an object keeps the state it was made in, and a
+// coroutine's state is freed when the coroutine is collected, long before the sprites are built.
+luabind::object heldBy(lua_State* main, const luabind::object& o) {
+    lua_checkstack(main, 1);
+    o.push(main);
+    luabind::object held(luabind::from_stack(main, -1));
+    lua_pop(main, 1);
+    return held;
+}
+
 }  // namespace
 
 ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath) : mLuaPath(luaPath) {
@@ -126,7 +136,7 @@ void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std
     auto* spec = new LuaSpec;
     spec->type = type;
     spec->name = specName(scriptPath, type, o);
-    spec->table = o;
+    spec->table = heldBy(mLuaState, o);
     spec->path = scriptPath;
     unsigned id = static_cast<unsigned>(mResources.size());
     mResources.push_back(spec);

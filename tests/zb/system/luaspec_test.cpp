@@ -131,6 +131,30 @@ TEST(LuaSpecManager, FileChangedRerunsTheScriptAndReportsItsSpecsAsFirstLoaded) 
     EXPECT_EQ(luaGlobalInt(specs->getLuaState(), "runs"), 11);
 }
 
+// A coroutine's state is freed with the coroutine: each table must be held through the main state.
+TEST(LuaSpecManager, DefinitionsMadeInCollectedCoroutinesStayValid) {
+    ScriptRoot root;
+    root.script("a.lua", R"(local co = coroutine.wrap(function() sprite{name="nested", width=6} end)
+                            co() co = nil)");
+    auto specs = root.boot(R"(
+        local co = coroutine.create(function()
+            sprite{name="in_coroutine", width=4}
+            load_resource("a.lua")
+            coroutine.yield()
+        end)
+        assert(coroutine.resume(co))
+        co = nil
+        collectgarbage() collectgarbage()
+        spray = {} for i = 1, 20000 do spray[i] = string.rep("A", 170) .. string.format("%08d", i) end)");
+    expectSpecs(*specs, {{"in_coroutine", "sprite", ""}, {"nested", "sprite", "a.lua"}});
+    const int widths[] = {4, 6};
+    for (unsigned id : {0u, 1u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(specs->get(id)->table.interpreter(), specs->getLuaState());
+        EXPECT_EQ(luabind::object_cast<int>(specs->get(id)->table["width"]), widths[id]);
+    }
+}
+
 TEST(LuaSpecManager, CoreMainRunsFirstWithoutTheScriptFunctions) {
     ScriptRoot root;
     root.write("core/main.lua", R"(core_saw_sprite = sprite ~= nil
