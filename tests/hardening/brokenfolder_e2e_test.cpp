@@ -11,6 +11,7 @@
 
 #include "hardening/loadercase.h"
 #include "support/gameprocess.h"
+#include "support/luachunk.h"
 #include "support/privatedisplay.h"
 #include "support/temproot.h"
 #include "support/x11window.h"
@@ -20,9 +21,9 @@ namespace {
 namespace fs = boost::filesystem;
 
 // What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
-// or add `to` at its end, or replace `from` by `to` in it.
+// or add `to` at its end, or replace `from` by `to` in it, or put its precompiled chunk in its place.
 struct Breakage {
-    enum Kind { Remove, Folder, Write, Append, Replace } kind;
+    enum Kind { Remove, Folder, Write, Append, Replace, Precompile } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -84,6 +85,11 @@ const BrokenCase CASES[] = {
     {"a folder in place of the sky shader", {Breakage::Folder, "sky_shader_frag.glsl", "", ""}, "", ""},
     {"a folder in place of the background shader", {Breakage::Folder, "bg_shader_frag.glsl", "", ""}, "", ""},
     {"a definition made in a collected coroutine", {Breakage::Append, MAIN, "", COROUTINE_DEFINITION}, "", ""},
+    {"a precompiled core/main.lua", {Breakage::Precompile, "core/main.lua", "", ""},
+     "error loading module 'core.main' from file './core/main.lua':\n\tattempt to load a binary chunk (mode is 't')",
+     ""},
+    {"a precompiled script", {Breakage::Precompile, MOONBUG, "", ""},
+     "./core/xmas/entities/xmas/moonbug.lua: attempt to load a binary chunk (mode is 't')", ""},
     {"a zero byte in a sprite's name",
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ", ""},
@@ -119,6 +125,10 @@ void breakCopy(const fs::path& game, const Breakage& b) {
     }
     std::string text = b.kind == Breakage::Write ? b.to : readFile(file);
     if (b.kind == Breakage::Append) text += b.to;
+    if (b.kind == Breakage::Precompile) {
+        text = zbtest::precompiled(text);
+        ASSERT_FALSE(text.empty()) << file << " does not parse";
+    }
     if (b.kind == Breakage::Replace) {
         auto at = text.find(b.from);
         ASSERT_NE(at, std::string::npos) << b.from << " not in " << file;

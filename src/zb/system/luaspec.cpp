@@ -12,6 +12,7 @@ extern "C" {
 
 #include "zb/logging/log.h"
 #include "zb/system/luaspecloader.h"
+#include "zb/system/textchunks.h"
 
 namespace zb {
 
@@ -101,6 +102,7 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     LOG_TRACE(log) << "Booting Lua";
     mLuaState = luaL_newstate();
     luaL_openlibs(mLuaState);
+    restrictToTextChunks(mLuaState);
     setLuaPath(mLuaState, mLuaPath);
     startScriptClock();
     requireCoreMain(mLuaState);

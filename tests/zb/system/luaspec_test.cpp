@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include "support/logcapture.h"
+#include "support/luachunk.h"
 #include "support/scriptroot.h"
 #include "support/testlog.h"
 #include "zb/system/luaspecloader.h"
@@ -223,6 +224,37 @@ const FatalScript FATAL_SCRIPTS[] = {
     {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug"},
 };
 
+// The text-only loaders keep the arguments and results of Lua's own.
+TEST(LuaSpecManager, TextChunksLoadAsWithLuasOwnLoaders) {
+    ScriptRoot root;
+    root.script("five.lua", "local a = ... return (a or 2) + 3, x");
+    root.write("mod.lua", "return {name = ..., file = select(2, ...)}");
+    auto specs = root.boot(withRoot(R"(
+        local env = {x = 7}
+        load_result = load("return 1")() + load("return ...", "=chunk", "t")(1)
+        local pieces = {"return ", "3"}
+        load_reader = load(function() return table.remove(pieces, 1) end)()
+        load_env = load("return x", "n", "bt", env)()
+        loadfile_result = select(1, loadfile("$root/res/five.lua")(5))
+        loadfile_env = select(2, loadfile("$root/res/five.lua", "t", env)())
+        dofile_result = dofile("$root/res/five.lua")
+        local m = require("mod")
+        require_name = m.name == "mod" and 1 or 0
+        require_file = m.file == "$root/mod.lua" and 1 or 0
+        local ok, message = pcall(require, "absent")
+        require_missing = message:find("module 'absent' not found:", 1, true) and 1 or 0
+        local nothing, why = loadfile("$root/res/absent.lua")
+        loadfile_missing = (nothing == nil and why:find("cannot open", 1, true)) and 1 or 0)",
+                                    root));
+    lua_State* L = specs->getLuaState();
+    const std::pair<const char*, int> expected[] = {
+        {"load_result", 2},     {"load_reader", 3},      {"load_env", 7},     {"loadfile_result", 8},
+        {"loadfile_env", 7},    {"dofile_result", 5},    {"require_name", 1}, {"require_file", 1},
+        {"require_missing", 1}, {"loadfile_missing", 1},
+    };
+    for (const auto& e : expected) EXPECT_EQ(luaGlobalInt(L, e.first), e.second) << e.first;
+}
+
 TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
     for (const FatalScript& row : FATAL_SCRIPTS) {
         SCOPED_TRACE(row.what);
@@ -232,6 +264,52 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
             {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
+            },
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+    }
+}
+
+// The interpreter does not check bytecode, so a crafted chunk could crash it: every way a script
+// is loaded takes text only, and a precompiled one ends the start with a line naming the file.
+TEST(LuaSpecManagerDeath, PrecompiledChunksAreRefusedWhereverTheyAreLoaded) {
+    const std::string chunk = zbtest::precompiled("sprite{name='compiled'}");
+    const std::string refused = ": attempt to load a binary chunk (mode is 't')";
+    struct Row {
+        const char* what;
+        std::string file;  // relative to the temporary folder, written as `chunk`
+        std::string mainScript;
+        std::string fatal;  // "$root" stands for the temporary folder
+    };
+    const Row rows[] = {
+        {"main script", "res/main.lua", "", "$root/res/main.lua" + refused},
+        {"script named by load_resource", "res/a.lua", "load_resource('a.lua')", "$root/res/a.lua" + refused},
+        {"script named by reload_resource", "res/a.lua", "reload_resource('a.lua')",
+         "$root/res/a.lua" + refused},
+        {"after a first line starting with #", "res/a.lua", "load_resource('hashed.lua')",
+         "$root/res/hashed.lua" + refused},
+        {"core.main", "core/main.lua", "",
+         "error loading module 'core.main' from file '$root/core/main.lua':\n\t" + refused.substr(2)},
+        {"module named by require", "mod.lua", "require('mod')",
+         "error loading module 'mod' from file '$root/mod.lua':\n\t" + refused.substr(2)},
+        {"dofile", "res/a.lua", "dofile('$root/res/a.lua')", "$root/res/a.lua" + refused},
+        // assert puts the position of its call in front.
+        {"loadfile", "res/a.lua", "assert(loadfile('$root/res/a.lua', 'b'))",
+         "$root/res/main.lua:1: $root/res/a.lua" + refused},
+        {"load", "res/a.lua", "assert(load(string.dump(function() end), 'dumped', 'b'))",
+         "$root/res/main.lua:1" + refused},
+        {"loadstring", "res/a.lua", "assert(loadstring(string.dump(function() end)))",
+         "$root/res/main.lua:1" + refused},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.write(row.file, chunk);
+        root.script("hashed.lua", "#!/usr/bin/lua\n" + chunk);
+        if (row.file != "res/main.lua") root.script("main.lua", withRoot(row.mainScript, root));
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.manager()->load("main.lua");
             },
             ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
     }
