@@ -8,10 +8,12 @@ extern "C" {
 
 #include <boost/filesystem/operations.hpp>
 #include <chrono>
+#include <cstdio>
 #include <luabind/luabind.hpp>
 
 #include "zb/logging/log.h"
 #include "zb/system/luaspecloader.h"
+#include "zb/system/scriptwatchdog.h"
 #include "zb/system/textchunks.h"
 
 namespace zb {
@@ -26,12 +28,22 @@ double sScriptTimeLimit = 0;
 
 constexpr int INSTRUCTIONS_PER_CLOCK_LOOK = 1 << 16;
 
+// The hook normally stops a run well within this after its deadline; the watchdog acts only when
+// it cannot.
+constexpr std::chrono::seconds WATCHDOG_GRACE(1);
+
+// Numbers as Lua writes them.
+std::string stillRunningMessage(double seconds) {
+    char number[32];
+    std::snprintf(number, sizeof number, LUA_NUMBER_FMT, static_cast<lua_Number>(seconds));
+    return std::string("resource scripts still running after ") + number + " seconds";
+}
+
 // Inside a hook level 0 is the running script, so the message names the line that loops.
 void scriptClockHook(lua_State* L, lua_Debug*) {
     if (Clock::now() <= sScriptDeadline) return;
     luaL_where(L, 0);
-    lua_pushfstring(L, "resource scripts still running after %f seconds",
-                    static_cast<lua_Number>(sScriptTimeLimit));
+    lua_pushstring(L, stillRunningMessage(sScriptTimeLimit).c_str());
     lua_concat(L, 2);
     lua_error(L);
 }
@@ -72,7 +84,8 @@ luabind::object heldBy(lua_State* main, const luabind::object& o) {
 
 }  // namespace
 
-ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath) : mLuaPath(luaPath) {
+ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath)
+    : mLuaPath(luaPath), mWatchdog(std::make_unique<ScriptWatchdog>()) {
     mNullObject.name = "null";
     mNullObject.type = "null";
 }
@@ -121,9 +134,13 @@ void ResourceManager<LuaSpec>::startScriptClock() {
     sScriptDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(mScriptTimeLimit));
     lua_sethook(mLuaState, &scriptClockHook, LUA_MASKCOUNT, INSTRUCTIONS_PER_CLOCK_LOOK);
+    mWatchdog->start(sScriptDeadline + WATCHDOG_GRACE, stillRunningMessage(mScriptTimeLimit));
 }
 
-void ResourceManager<LuaSpec>::stopScriptClock() { lua_sethook(mLuaState, nullptr, 0, 0); }
+void ResourceManager<LuaSpec>::stopScriptClock() {
+    lua_sethook(mLuaState, nullptr, 0, 0);
+    mWatchdog->stop();
+}
 
 void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
     path full = mRootPath / mainScript;

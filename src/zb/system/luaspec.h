@@ -4,6 +4,7 @@
 // the last of them. Specs hold registry references into the state, so they are destroyed first.
 #include <luabind/object.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 struct lua_State;
 
 namespace zb {
+
+class ScriptWatchdog;
 
 struct LuaSpec {
     std::string name;
@@ -43,7 +46,8 @@ public:
                          bool reloading);
 
     // Resource scripts only describe data: one still running after this many seconds is stuck in
-    // a loop, and stopping it with a Lua error turns the hang into a FATAL line.
+    // a loop, and stopping it with a Lua error turns the hang into a FATAL line. A script stuck
+    // inside one library call gets the same FATAL line, without its position, a second later.
     void setScriptTimeLimit(double seconds) { mScriptTimeLimit = seconds; }
 
     lua_State* getLuaState() const { return mLuaState; }
@@ -63,6 +67,7 @@ private:
     std::string mLuaPath;
     std::map<path, std::vector<unsigned>> mFileSpecs;
     double mScriptTimeLimit = 5.0;
+    std::unique_ptr<ScriptWatchdog> mWatchdog;
 };
 
 using LuaSpecManager = ResourceManager<LuaSpec>;

@@ -1,6 +1,7 @@
 #include "zb/system/luaspec.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -331,6 +332,13 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
         {"a script loading itself", "", "load_resource('a.lua')", "load_resource('a.lua')",
          "/res/a.lua:1: too many C levels \\(limit is 200\\)"},
         {"sprite without its table", "", "sprite()", "", "No matching overload found, candidates:"},
+        // The count hook never runs inside a library function; these end after the limit anyway.
+        {"stuck inside a library function", "", "string.rep('a', 100000):find('.-.-.-.-b')", "",
+         "resource scripts still running after 0.25 seconds"},
+        {"stuck inside a library function in core.main", "string.rep('a', 100000):find('.-.-.-.-b')", "", "",
+         "resource scripts still running after 0.25 seconds"},
+        {"catching the time limit's error", "", "while true do pcall(function() while true do end end) end", "",
+         "resource scripts still running after 0.25 seconds"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -341,6 +349,7 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                alarm(20);  // a run that is never stopped fails by the signal instead of hanging the test
                 auto specs = root.manager();
                 specs->setScriptTimeLimit(0.25);
                 specs->load("main.lua");
