@@ -75,7 +75,9 @@ const BrokenCase CASES[] = {
     {"a missing skybox while shaders work", {Breakage::Remove, "xmas_skybox.png", "", ""},
      "Check failed: loaded: Couldn't load skybox!", ""},
     {"a template without legs", {Breakage::Replace, ZORBIN, "legs = \"zorbin_legs\", ", ""},
-     "Check failed: !true: sprite_template.components.legs doesn't exist but is required!", ""},
+     "Check failed: !true: sprite_template.components.legs doesn't exist but is required!",
+     "): sprite_template \"zorbin_santa_template\" was defined at ./core/xmas/entities/xmas/zorbin.lua:106\n"
+     "FATAL - "},
     {"no moonbug_flying", {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug_resting\""},
      "Check failed: moonbugSprite!=NULL: ", ""},
     {"no zorbin_santa_template",

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace zb {
 cpplog::BaseLogger* log = nullptr;
@@ -83,8 +84,26 @@ BaseLogger* LogMessage::receiver() const {
     return mLogger ? mLogger : &fallback;
 }
 
+FatalNote* FatalNote::sInnermost = nullptr;
+
+FatalNote::FatalNote(std::function<void()> explain) : mExplain(std::move(explain)), mOuter(sInnermost) {
+    sInnermost = this;
+}
+
+FatalNote::~FatalNote() {
+    if (sInnermost == this) sInnermost = mOuter;
+}
+
+void FatalNote::explainFailure() {
+    FatalNote* note = sInnermost;
+    // Only the first FATAL message is explained, even one that the explanation itself logs.
+    sInnermost = nullptr;
+    if (note && note->mExplain) note->mExplain();
+}
+
 void LogMessage::Flush() {
     if (mFlushed) return;
+    if (mData->level == LL_FATAL && !getSetFatal()) FatalNote::explainFailure();
     std::size_t length = escapeZeroBytes(mData->buffer, mData->streamBuf.written(), LOG_BUFFER_SIZE - 2);
     // The put area stops two short of the buffer, so the newline and terminator always fit.
     if (length == 0 || mData->buffer[length - 1] != '\n') mData->buffer[length++] = '\n';

@@ -82,7 +82,25 @@ luabind::object heldBy(lua_State* main, const luabind::object& o) {
     return held;
 }
 
+// "file:line" of the innermost Lua function running on L, the script line that called into the
+// engine (through pcall, say, when C functions come between); empty when there is none.
+std::string scriptPosition(lua_State* L) {
+    lua_Debug ar;
+    for (int level = 0; L && lua_getstack(L, level, &ar); ++level) {
+        lua_getinfo(L, "Sl", &ar);
+        if (ar.currentline < 0) continue;
+        const char* file = ar.source[0] == '@' ? ar.source + 1 : ar.short_src;
+        return std::string(file) + ":" + std::to_string(ar.currentline);
+    }
+    return "";
+}
+
 }  // namespace
+
+void logDefinitionOrigin(const std::string& type, const std::string& name, const std::string& origin) {
+    if (origin.empty()) return;
+    LOG_ERROR(log) << type << (name.empty() ? "" : " \"" + name + "\"") << " was defined at " << origin;
+}
 
 ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath)
     : mLuaPath(luaPath), mWatchdog(std::make_unique<ScriptWatchdog>()) {
@@ -151,12 +169,16 @@ void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
 
 void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std::string& type,
                                                const luabind::object& o, bool reloading) {
+    // The calling thread's stack, while the call is under way: a coroutine's is gone later.
+    std::string origin = scriptPosition(o.interpreter());
+    cpplog::FatalNote note([&] { logDefinitionOrigin(type, "", origin); });
     if (reloading) return checkNamed(scriptPath, o);
     auto* spec = new LuaSpec;
     spec->type = type;
     spec->name = specName(scriptPath, type, o);
     spec->table = heldBy(mLuaState, o);
     spec->path = scriptPath;
+    spec->origin = origin;
     unsigned id = static_cast<unsigned>(mResources.size());
     mResources.push_back(spec);
     mPathIds[scriptPath] = id;

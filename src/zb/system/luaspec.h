@@ -21,7 +21,12 @@ struct LuaSpec {
     luabind::object table;         // keeps the table alive as long as this LuaSpec
     std::string type;              // "sprite", "sprite_map" or "sprite_template"
     boost::filesystem::path path;  // script that was being loaded when the table was registered
+    std::string origin;            // "file:line" of the script call that registered it; may be empty
 };
+
+// The ERROR line that goes before the FATAL line of a failing definition: the kind, the name when
+// there is one, and where the definition was made. Logs nothing for an unknown origin.
+void logDefinitionOrigin(const std::string& type, const std::string& name, const std::string& origin);
 
 template <>
 class ResourceManager<LuaSpec> : public ResourceManagerBase<LuaSpec> {

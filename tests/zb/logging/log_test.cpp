@@ -102,6 +102,32 @@ TEST(LogDeath, AFatalLineAfterAZeroByteStartsALineOfItsOwn) {
         "^INFO  - log_test.cpp\\([0-9]+\\): moon\\\\0bug\nFATAL - log_test.cpp\\([0-9]+\\): the end\n$");
 }
 
+TEST(LogDeath, TheInnermostLiveNoteExplainsTheFatalLineOnce) {
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            cpplog::FatalNote outer([] { LOG_ERROR(zb::log) << "outer"; });
+            { cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; }); }
+            cpplog::FatalNote inner([] {
+                LOG_ERROR(zb::log) << "inner";
+                LOG_FATAL(zb::log) << "while explaining";
+            });
+            LOG_INFO(zb::log) << "not explained";
+            LOG_FATAL(zb::log) << "the end";
+        },
+        ::testing::ExitedWithCode(1),
+        "^INFO  - log_test.cpp\\([0-9]+\\): not explained\n"
+        "ERROR - log_test.cpp\\([0-9]+\\): inner\n"
+        "FATAL - log_test.cpp\\([0-9]+\\): while explaining\n$");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            { cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; }); }
+            LOG_FATAL(zb::log) << "the end";
+        },
+        ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): the end\n$");
+}
+
 TEST(LogDeath, FailedCheckNamesItsCondition) {
     int blocks = 3;
     EXPECT_EXIT(

@@ -316,6 +316,38 @@ TEST(LuaSpecManagerDeath, PrecompiledChunksAreRefusedWhereverTheyAreLoaded) {
     }
 }
 
+// A table rejected as it is registered names the call, before the FATAL line.
+TEST(LuaSpecManagerDeath, ARejectedTableIsPrecededByWhereItWasMade) {
+    const struct {
+        const char* what;
+        const char* mainScript;
+        const char* aScript;
+        const char* error;
+        const char* fatal;
+    } rows[] = {
+        {"nameless in main", "\nsprite{width=4}", "", "sprite was defined at $root/res/main.lua:2",
+         "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+        // A call over several lines is at the line where it starts.
+        {"name that is a number", "load_resource('a.lua')", "\nsprite_map{\nname=5}",
+         "sprite_map was defined at $root/res/a.lua:2",
+         "sprite_map at \"a.lua\" has a \"name\" that is a number, not a string"},
+        {"nameless while reloading", "load_resource('a.lua') reload_resource('a.lua')",
+         "if loaded then sprite_template{} end loaded = true", "sprite_template was defined at $root/res/a.lua:1",
+         "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.script("a.lua", row.aScript);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.boot(row.mainScript);
+            },
+            ::testing::ExitedWithCode(1), zbtest::errorThenFatal(withRoot(row.error, root), row.fatal));
+    }
+}
+
 TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
     struct Row {
         const char* what;
