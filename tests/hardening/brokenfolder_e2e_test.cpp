@@ -50,8 +50,8 @@ const char* const MAIN = "core/xmas/main.lua";
 // memory then filled with other strings.
 const char* const COROUTINE_DEFINITION = R"(
 local co = coroutine.create(function()
-  sprite{ name = "moonbug_flying", sprite_sheet = "entities/xmas/moonbug.png", width = 12, height = 10, animated = true,
-          loop = true, duration = 0.07, frames = { {x=0}, {x=12}, {x=24}, {x=12} } }
+  sprite{ name = "moonbug_flying", sprite_sheet = "entities/xmas/moonbug.png", width = 12, height = 10,
+          animated = true, loop = true, duration = 0.07, frames = { {x=0}, {x=12}, {x=24}, {x=12} } }
 end)
 assert(coroutine.resume(co)); co = nil; collectgarbage(); collectgarbage()
 spray = {} for i = 1, 20000 do spray[i] = string.rep("A", 170) .. string.format("%08d", i) end
@@ -86,9 +86,11 @@ const BrokenCase CASES[] = {
     {"a missing font", {Breakage::Remove, "data/BAVARG_.TTF", "", ""}, "", ""},
     {"a folder in place of the sky shader", {Breakage::Folder, "sky_shader_frag.glsl", "", ""}, "", ""},
     {"a folder in place of the background shader", {Breakage::Folder, "bg_shader_frag.glsl", "", ""}, "", ""},
-    {"a definition made in a collected coroutine", {Breakage::Append, MAIN, "", COROUTINE_DEFINITION}, "", ""},
+    {"a definition made in a collected coroutine",
+     {Breakage::Append, MAIN, "", COROUTINE_DEFINITION}, "", ""},
     {"a precompiled core/main.lua", {Breakage::Precompile, "core/main.lua", "", ""},
-     "error loading module 'core.main' from file './core/main.lua':\n\tattempt to load a binary chunk (mode is 't')",
+     "error loading module 'core.main' from file './core/main.lua':\n"
+     "\tattempt to load a binary chunk (mode is 't')",
      ""},
     {"a precompiled script", {Breakage::Precompile, MOONBUG, "", ""},
      "./core/xmas/entities/xmas/moonbug.lua: attempt to load a binary chunk (mode is 't')", ""},

@@ -34,14 +34,16 @@ TEST(GameWindow, AClosedOutputDoesNotEndTheGame) {
     ASSERT_TRUE(display.ok());
     zbtest::X11Session x;
     ASSERT_TRUE(x.ok());
-    zbtest::GameProcess pipeline(ZB_GAME_DIR, {"bash", "-c", "./zorbin_xmas | head -2; exit ${PIPESTATUS[0]}"});
+    zbtest::GameProcess pipeline(ZB_GAME_DIR,
+                                 {"bash", "-c", "./zorbin_xmas | head -2; exit ${PIPESTATUS[0]}"});
     Window window = x.findWindow("Zorbin's Xmas", 20.0);
     ASSERT_NE(window, 0u) << pipeline.log();
     x.requestClose(window);
     EXPECT_EQ(pipeline.wait(20.0), 0) << pipeline.log();
     std::string log = pipeline.log();
     EXPECT_NE(log.find("): Initialising window (800,600)\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Loading resource scripts"), std::string::npos) << "more than two lines passed: " << log;
+    EXPECT_EQ(log.find("Loading resource scripts"), std::string::npos)
+        << "more than two lines passed: " << log;
 }
 
 }  // namespace

@@ -332,7 +332,8 @@ TEST(LuaSpecManagerDeath, ARejectedTableIsPrecededByWhereItWasMade) {
          "sprite_map was defined at $root/res/a.lua:2",
          "sprite_map at \"a.lua\" has a \"name\" that is a number, not a string"},
         {"nameless while reloading", "load_resource('a.lua') reload_resource('a.lua')",
-         "if loaded then sprite_template{} end loaded = true", "sprite_template was defined at $root/res/a.lua:1",
+         "if loaded then sprite_template{} end loaded = true",
+         "sprite_template was defined at $root/res/a.lua:1",
          "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
     };
     for (const auto& row : rows) {
@@ -369,7 +370,8 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
          "resource scripts still running after 0.25 seconds"},
         {"stuck inside a library function in core.main", "string.rep('a', 100000):find('.-.-.-.-b')", "", "",
          "resource scripts still running after 0.25 seconds"},
-        {"catching the time limit's error", "", "while true do pcall(function() while true do end end) end", "",
+        {"catching the time limit's error", "",
+         "while true do pcall(function() while true do end end) end", "",
          "resource scripts still running after 0.25 seconds"},
     };
     for (const Row& row : rows) {
