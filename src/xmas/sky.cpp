@@ -3,7 +3,11 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "zb/logging/log.h"
 #include "zb/world/camera.h"
@@ -31,10 +35,24 @@ void setCommonUniforms(sf::Shader& shader, sf::Vector2f size, float dayFraction,
     shader.setUniform("skyColourTexture", skybox);
 }
 
-// Null when the file does not compile or shaders are missing.
+// The whole text of `file` when it is a regular file that reads to the end; false for anything
+// else. The graphics library's own loader takes a folder's size for -1 and a named pipe would
+// wait for a writer.
+bool readRegularFile(const char* file, std::string& text) {
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Null when the file cannot be read, does not compile or shaders are missing.
 std::shared_ptr<sf::Shader> loadFragmentShader(const char* file) {
+    std::string source;
+    if (!readRegularFile(file, source)) return nullptr;
     auto shader = std::make_shared<sf::Shader>();
-    if (!shader->loadFromFile(file, sf::Shader::Fragment)) return nullptr;
+    if (!shader->loadFromMemory(source, sf::Shader::Fragment)) return nullptr;
     return shader;
 }
 

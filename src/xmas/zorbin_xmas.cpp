@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -8,6 +9,9 @@
 #include "zb/logging/uncaught.h"
 
 int main() {
+    // A reader that goes away (`| head`) must not end the game: writing the log then fails, and
+    // the logger ignores output errors.
+    std::signal(SIGPIPE, SIG_IGN);
     zb::log = new cpplog::OstreamLogger(std::cout);
     LOG_TRACE(zb::log) << "Logger Initialised";
     zb::logUncaughtExceptionsAsFatal();

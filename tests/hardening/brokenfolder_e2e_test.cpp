@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "hardening/loadercase.h"
 #include "support/gameprocess.h"
+#include "support/luachunk.h"
 #include "support/privatedisplay.h"
 #include "support/temproot.h"
 #include "support/x11window.h"
@@ -18,9 +20,10 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-// What is done to the copy: remove `file`, or write `text` over it, or replace `from` by `to` in it.
+// What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
+// or add `to` at its end, or replace `from` by `to` in it, or put its precompiled chunk in its place.
 struct Breakage {
-    enum Kind { Remove, Write, Replace } kind;
+    enum Kind { Remove, Folder, Write, Append, Replace, Precompile } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -31,7 +34,7 @@ struct BrokenCase {
     Breakage breakage;
     // The whole text of the FATAL line after "file(line): "; empty for a normal start.
     std::string fatal;
-    // A line that must be in the log of a normal start; may be empty.
+    // A piece of text that must be in the log; may be empty.
     std::string alsoLogged;
 };
 
@@ -41,8 +44,21 @@ void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
 const char* const MOONBUG = "core/xmas/entities/xmas/moonbug.lua";
 const char* const ZORBIN = "core/xmas/entities/xmas/zorbin.lua";
 
+const char* const MAIN = "core/xmas/main.lua";
+
+// A definition made in a coroutine that is collected before the sprites are built, its freed
+// memory then filled with other strings.
+const char* const COROUTINE_DEFINITION = R"(
+local co = coroutine.create(function()
+  sprite{ name = "moonbug_flying", sprite_sheet = "entities/xmas/moonbug.png", width = 12, height = 10,
+          animated = true, loop = true, duration = 0.07, frames = { {x=0}, {x=12}, {x=24}, {x=12} } }
+end)
+assert(coroutine.resume(co)); co = nil; collectgarbage(); collectgarbage()
+spray = {} for i = 1, 20000 do spray[i] = string.rep("A", 170) .. string.format("%08d", i) end
+)";
+
 const BrokenCase CASES[] = {
-    {"no main.lua", {Breakage::Remove, "core/xmas/main.lua", "", ""}, "Main script doesn't exist", ""},
+    {"no main.lua", {Breakage::Remove, MAIN, "", ""}, "Main script doesn't exist", ""},
     {"a syntax error in core/main.lua",
      {Breakage::Write, "core/main.lua", "", "local core = = {}\nreturn core\n"},
      "error loading module 'core.main' from file './core/main.lua':\n\t./core/main.lua:1: unexpected symbol "
@@ -59,13 +75,31 @@ const BrokenCase CASES[] = {
     {"a missing skybox while shaders work", {Breakage::Remove, "xmas_skybox.png", "", ""},
      "Check failed: loaded: Couldn't load skybox!", ""},
     {"a template without legs", {Breakage::Replace, ZORBIN, "legs = \"zorbin_legs\", ", ""},
-     "Check failed: !true: sprite_template.components.legs doesn't exist but is required!", ""},
+     "Check failed: !true: sprite_template.components.legs doesn't exist but is required!",
+     "): sprite_template \"zorbin_santa_template\" was defined at ./core/xmas/entities/xmas/zorbin.lua:106\n"
+     "FATAL - "},
     {"no moonbug_flying", {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug_resting\""},
      "Check failed: moonbugSprite!=NULL: ", ""},
     {"no zorbin_santa_template",
      {Breakage::Replace, ZORBIN, "name = \"zorbin_santa_template\"", "name = \"zorbin_plain_template\""},
      "Check failed: cs!=NULL: ", ""},
     {"a missing font", {Breakage::Remove, "data/BAVARG_.TTF", "", ""}, "", ""},
+    {"a folder in place of the sky shader", {Breakage::Folder, "sky_shader_frag.glsl", "", ""}, "", ""},
+    {"a folder in place of the background shader", {Breakage::Folder, "bg_shader_frag.glsl", "", ""}, "", ""},
+    {"a definition made in a collected coroutine",
+     {Breakage::Append, MAIN, "", COROUTINE_DEFINITION}, "", ""},
+    {"a precompiled core/main.lua", {Breakage::Precompile, "core/main.lua", "", ""},
+     "error loading module 'core.main' from file './core/main.lua':\n"
+     "\tattempt to load a binary chunk (mode is 't')",
+     ""},
+    {"a precompiled script", {Breakage::Precompile, MOONBUG, "", ""},
+     "./core/xmas/entities/xmas/moonbug.lua: attempt to load a binary chunk (mode is 't')", ""},
+    {"a script stuck inside a library function",
+     {Breakage::Append, MAIN, "", "\nstring.rep('a', 100000):find('.-.-.-.-b')\n"},
+     "resource scripts still running after 5 seconds", ""},
+    {"a zero byte in a sprite's name",
+     {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
+     "Check failed: moonbugSprite!=NULL: ", ""},
 };
 
 std::string readFile(const fs::path& file) {
@@ -91,11 +125,17 @@ void copyTree(const fs::path& from, const fs::path& to) {
 void breakCopy(const fs::path& game, const Breakage& b) {
     fs::path file = game / b.file;
     ASSERT_TRUE(fs::exists(file)) << file;
-    if (b.kind == Breakage::Remove) {
+    if (b.kind == Breakage::Remove || b.kind == Breakage::Folder) {
         fs::remove(file);
+        if (b.kind == Breakage::Folder) fs::create_directory(file);
         return;
     }
     std::string text = b.kind == Breakage::Write ? b.to : readFile(file);
+    if (b.kind == Breakage::Append) text += b.to;
+    if (b.kind == Breakage::Precompile) {
+        text = zbtest::precompiled(text);
+        ASSERT_FALSE(text.empty()) << file << " does not parse";
+    }
     if (b.kind == Breakage::Replace) {
         auto at = text.find(b.from);
         ASSERT_NE(at, std::string::npos) << b.from << " not in " << file;
@@ -138,15 +178,16 @@ TEST_P(BrokenFolder, EndsWithItsFatalLineOrStartsNormally) {
         x.requestClose(window);
         EXPECT_EQ(process.wait(60.0), 0) << process.log();
         EXPECT_EQ(process.log().find("FATAL"), std::string::npos) << process.log();
-        if (!c.alsoLogged.empty()) {
-            EXPECT_NE(process.log().find(c.alsoLogged), std::string::npos) << process.log();
-        }
-        return;
+    } else {
+        EXPECT_EQ(process.wait(60.0), 1) << process.log();
+        int fatalLines = 0;
+        EXPECT_EQ(fatalText(process.log(), fatalLines), c.fatal) << process.log();
+        EXPECT_EQ(fatalLines, 1) << process.log();
     }
-    EXPECT_EQ(process.wait(60.0), 1) << process.log();
-    int fatalLines = 0;
-    EXPECT_EQ(fatalText(process.log(), fatalLines), c.fatal) << process.log();
-    EXPECT_EQ(fatalLines, 1) << process.log();
+    if (!c.alsoLogged.empty()) {
+        EXPECT_NE(process.log().find(c.alsoLogged), std::string::npos) << process.log();
+    }
+    EXPECT_EQ(zbtest::gluedLogLine(process.log()), "") << process.log();
 }
 
 std::string caseName(const ::testing::TestParamInfo<BrokenCase>& info) {

@@ -36,6 +36,14 @@ void keepLeakCheckOn() {
 
 }  // namespace
 
+std::string gluedLogLine(const std::string& log) {
+    for (const char* prefix : {"TRACE - ", "DEBUG - ", "INFO  - ", "WARN  - ", "ERROR - ", "FATAL - "}) {
+        for (std::size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1))
+            if (at > 0 && log[at - 1] != '\n') return log.substr(at, log.find('\n', at) - at);
+    }
+    return "";
+}
+
 LoaderOutcome runLoader(const std::string& mainScript, const std::string& subScript) {
     TempRoot root;
     root.write("core/main.lua", "");
@@ -55,6 +63,8 @@ std::string judge(const LoaderOutcome& outcome) {
     int fatal = countFatalLines(outcome.log);
     if (outcome.status == -1) return "hang: still running after the time limit";
     if (outcome.status >= 128) return "killed by signal " + std::to_string(outcome.status - 128);
+    std::string glued = gluedLogLine(outcome.log);
+    if (!glued.empty()) return "a log line glued onto the one before: " + glued;
     if (outcome.status == 0 && fatal == 0) return "";
     if (outcome.status == 1 && fatal == 1) return "";
     return "status " + std::to_string(outcome.status) + " with " + std::to_string(fatal) + " FATAL lines";

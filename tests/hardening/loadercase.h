@@ -15,8 +15,13 @@ struct LoaderOutcome {
 // core/xmas/sub.lua is `subScript`.
 LoaderOutcome runLoader(const std::string& mainScript, const std::string& subScript);
 
+// The first log line that does not start a line of its own, from its level name to the end of
+// that line; empty when every one does.
+std::string gluedLogLine(const std::string& log);
+
 // Empty when the outcome keeps the rule (status 0 without a FATAL line, or status 1 with exactly
-// one FATAL line and nothing from a sanitizer); otherwise what went wrong.
+// one FATAL line; every log line on a line of its own and nothing from a sanitizer); otherwise
+// what went wrong.
 std::string judge(const LoaderOutcome& outcome);
 
 }  // namespace zbtest

@@ -38,11 +38,23 @@ private:
     cpplog::BaseLogger* mPrevious;
 };
 
+// `text` as a regular expression that matches exactly it.
+inline std::string literalRegex(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
 // Matches a death test's stderr holding the FATAL line whose whole text is `message`.
 inline ::testing::Matcher<const std::string&> fatalLine(const std::string& message) {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    std::string escaped = std::regex_replace(message, special, R"(\$&)");
-    return ::testing::ContainsRegex("FATAL - [^\n]*\\): " + escaped + "\n");
+    return ::testing::ContainsRegex("FATAL - [^\n]*\\): " + literalRegex(message) + "\n");
+}
+
+// Matches a death test's stderr where the ERROR line whose text is `error` comes right before
+// the FATAL line whose text is `fatal`.
+inline ::testing::Matcher<const std::string&> errorThenFatal(const std::string& error,
+                                                             const std::string& fatal) {
+    return ::testing::ContainsRegex("(^|\n)ERROR - [^\n]*\\): " + literalRegex(error) +
+                                    "\nFATAL - [^\n]*\\): " + literalRegex(fatal) + "\n");
 }
 
 }  // namespace zbtest

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <sys/stat.h>
 
 #include "support/testlog.h"
 #include "zb/world/camera.h"
@@ -177,6 +178,30 @@ TEST(Sky, AShaderThatDoesNotLoadFallsBackSilently) {
         Background background(true, &sky);
         EXPECT_FALSE(background.usesShader());
     });
+}
+
+// A folder, a named pipe or a dangling link where a shader should be is a shader that cannot be
+// read: the same silent fallback as a missing one, never an exception or a wait for a writer.
+TEST(Sky, AShaderThatCannotBeReadFallsBackSilently) {
+    namespace fs = boost::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } rows[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink("absent.glsl", p); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        inFolderWith({"xmas_skybox.png", "core/xmas/entities/xmas/bg.png"}, [&] {
+            for (const char* shader : {"sky_shader_frag.glsl", "bg_shader_frag.glsl"}) row.make(shader);
+            Sky sky(true);
+            EXPECT_FALSE(sky.usesShader());
+            Background background(true, &sky);
+            EXPECT_FALSE(background.usesShader());
+        });
+    }
 }
 
 TEST(SkyDeathTest, MissingPicturesAreFatalWhenTheShadersLoad) {

@@ -28,4 +28,22 @@ TEST(GameWindow, OpensTitledAndClosesOnRequest) {
     EXPECT_NE(log.find("): Initialising window (800,600)\n"), std::string::npos) << log;
 }
 
+// A reader that stops after two lines closes the pipe while start-up is still logging.
+TEST(GameWindow, AClosedOutputDoesNotEndTheGame) {
+    zbtest::PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    zbtest::X11Session x;
+    ASSERT_TRUE(x.ok());
+    zbtest::GameProcess pipeline(ZB_GAME_DIR,
+                                 {"bash", "-c", "./zorbin_xmas | head -2; exit ${PIPESTATUS[0]}"});
+    Window window = x.findWindow("Zorbin's Xmas", 20.0);
+    ASSERT_NE(window, 0u) << pipeline.log();
+    x.requestClose(window);
+    EXPECT_EQ(pipeline.wait(20.0), 0) << pipeline.log();
+    std::string log = pipeline.log();
+    EXPECT_NE(log.find("): Initialising window (800,600)\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loading resource scripts"), std::string::npos)
+        << "more than two lines passed: " << log;
+}
+
 }  // namespace

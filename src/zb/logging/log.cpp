@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
+#include <string>
+#include <utility>
 
 namespace zb {
 cpplog::BaseLogger* log = nullptr;
@@ -21,6 +23,26 @@ bool OstreamLogger::sendLogMessage(LogData* data) {
     mOut.flush();
     return true;
 }
+
+namespace {
+
+// Every receiver reads a record up to its terminator, so a zero byte inside the text would cut
+// the line there and the next line would be glued onto it. Each one is written as the two
+// characters \0 (backslash, zero) instead, as far as they fit before `capacity`; returns the new length.
+std::size_t escapeZeroBytes(char* buffer, std::size_t length, std::size_t capacity) {
+    if (std::memchr(buffer, '\0', length) == nullptr) return length;
+    std::string escaped;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char* piece = buffer[i] == '\0' ? "\\0" : &buffer[i];
+        std::size_t size = buffer[i] == '\0' ? 2 : 1;
+        if (escaped.size() + size > capacity) break;
+        escaped.append(piece, size);
+    }
+    std::memcpy(buffer, escaped.data(), escaped.size());
+    return escaped.size();
+}
+
+}  // namespace
 
 LogData::LogData() : streamBuf(buffer, LOG_BUFFER_SIZE), stream(&streamBuf) { buffer[0] = '\0'; }
 
@@ -62,9 +84,27 @@ BaseLogger* LogMessage::receiver() const {
     return mLogger ? mLogger : &fallback;
 }
 
+FatalNote* FatalNote::sInnermost = nullptr;
+
+FatalNote::FatalNote(std::function<void()> explain) : mExplain(std::move(explain)), mOuter(sInnermost) {
+    sInnermost = this;
+}
+
+FatalNote::~FatalNote() {
+    if (sInnermost == this) sInnermost = mOuter;
+}
+
+void FatalNote::explainFailure() {
+    FatalNote* note = sInnermost;
+    // Only the first FATAL message is explained, even one that the explanation itself logs.
+    sInnermost = nullptr;
+    if (note && note->mExplain) note->mExplain();
+}
+
 void LogMessage::Flush() {
     if (mFlushed) return;
-    std::size_t length = mData->streamBuf.written();
+    if (mData->level == LL_FATAL && !getSetFatal()) FatalNote::explainFailure();
+    std::size_t length = escapeZeroBytes(mData->buffer, mData->streamBuf.written(), LOG_BUFFER_SIZE - 2);
     // The put area stops two short of the buffer, so the newline and terminator always fit.
     if (length == 0 || mData->buffer[length - 1] != '\n') mData->buffer[length++] = '\n';
     mData->buffer[length] = '\0';

@@ -2,6 +2,7 @@
 // One log line per message: "LEVEL - file(line): text\n", written to the receiving logger as soon as
 // the message object dies. A FATAL message ends the process with status 1 once its line is out.
 #include <ctime>
+#include <functional>
 #include <ostream>
 #include <streambuf>
 
@@ -82,6 +83,25 @@ private:
     LogData* mData = nullptr;
     bool mFlushed = false;
     bool mDeleteMessage = false;
+};
+
+// While one lives, the first FATAL message is preceded by what its `explain` logs about the work
+// under way (where a failing definition was made, say). Notes nest; the innermost one speaks,
+// once. Main thread only, like the logging statements themselves.
+class FatalNote {
+public:
+    explicit FatalNote(std::function<void()> explain);
+    FatalNote(const FatalNote&) = delete;
+    FatalNote& operator=(const FatalNote&) = delete;
+    ~FatalNote();
+
+    // Called by the first FATAL message before its line goes out.
+    static void explainFailure();
+
+private:
+    std::function<void()> mExplain;
+    FatalNote* mOuter;
+    static FatalNote* sInnermost;
 };
 
 }  // namespace cpplog

@@ -17,6 +17,7 @@ SpriteManager::SpriteManager(ResourceManager<LuaSpec>* luaSpecManager,
 
 void SpriteManager::load() {
     for (const LuaSpec* spec : mLuaSpecManager->getAllResources()) {
+        cpplog::FatalNote note([spec] { logDefinitionOrigin(spec->type, spec->name, spec->origin); });
         if (spec->type == "sprite")
             createCoreSprite(spec->path, spec->table);
         else if (spec->type == "sprite_map")

@@ -8,10 +8,13 @@ extern "C" {
 
 #include <boost/filesystem/operations.hpp>
 #include <chrono>
+#include <cstdio>
 #include <luabind/luabind.hpp>
 
 #include "zb/logging/log.h"
 #include "zb/system/luaspecloader.h"
+#include "zb/system/scriptwatchdog.h"
+#include "zb/system/textchunks.h"
 
 namespace zb {
 
@@ -25,12 +28,22 @@ double sScriptTimeLimit = 0;
 
 constexpr int INSTRUCTIONS_PER_CLOCK_LOOK = 1 << 16;
 
+// The hook normally stops a run well within this after its deadline; the watchdog acts only when
+// it cannot.
+constexpr std::chrono::seconds WATCHDOG_GRACE(1);
+
+// Numbers as Lua writes them.
+std::string stillRunningMessage(double seconds) {
+    char number[32];
+    std::snprintf(number, sizeof number, LUA_NUMBER_FMT, static_cast<lua_Number>(seconds));
+    return std::string("resource scripts still running after ") + number + " seconds";
+}
+
 // Inside a hook level 0 is the running script, so the message names the line that loops.
 void scriptClockHook(lua_State* L, lua_Debug*) {
     if (Clock::now() <= sScriptDeadline) return;
     luaL_where(L, 0);
-    lua_pushfstring(L, "resource scripts still running after %f seconds",
-                    static_cast<lua_Number>(sScriptTimeLimit));
+    lua_pushstring(L, stillRunningMessage(sScriptTimeLimit).c_str());
     lua_concat(L, 2);
     lua_error(L);
 }
@@ -59,9 +72,38 @@ std::string specName(const boost::filesystem::path& scriptPath, const std::strin
     return luabind::object_cast<std::string>(name);
 }
 
+// The same value held through `main`: an object keeps the state it was made in, and a
+// coroutine's state is freed when the coroutine is collected, long before the sprites are built.
+luabind::object heldBy(lua_State* main, const luabind::object& o) {
+    lua_checkstack(main, 1);
+    o.push(main);
+    luabind::object held(luabind::from_stack(main, -1));
+    lua_pop(main, 1);
+    return held;
+}
+
+// "file:line" of the innermost Lua function running on L, the script line that called into the
+// engine (through pcall, say, when C functions come between); empty when there is none.
+std::string scriptPosition(lua_State* L) {
+    lua_Debug ar;
+    for (int level = 0; L && lua_getstack(L, level, &ar); ++level) {
+        lua_getinfo(L, "Sl", &ar);
+        if (ar.currentline < 0) continue;
+        const char* file = ar.source[0] == '@' ? ar.source + 1 : ar.short_src;
+        return std::string(file) + ":" + std::to_string(ar.currentline);
+    }
+    return "";
+}
+
 }  // namespace
 
-ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath) : mLuaPath(luaPath) {
+void logDefinitionOrigin(const std::string& type, const std::string& name, const std::string& origin) {
+    if (origin.empty()) return;
+    LOG_ERROR(log) << type << (name.empty() ? "" : " \"" + name + "\"") << " was defined at " << origin;
+}
+
+ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath)
+    : mLuaPath(luaPath), mWatchdog(std::make_unique<ScriptWatchdog>()) {
     mNullObject.name = "null";
     mNullObject.type = "null";
 }
@@ -91,6 +133,7 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     LOG_TRACE(log) << "Booting Lua";
     mLuaState = luaL_newstate();
     luaL_openlibs(mLuaState);
+    restrictToTextChunks(mLuaState);
     setLuaPath(mLuaState, mLuaPath);
     startScriptClock();
     requireCoreMain(mLuaState);
@@ -109,9 +152,13 @@ void ResourceManager<LuaSpec>::startScriptClock() {
     sScriptDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(mScriptTimeLimit));
     lua_sethook(mLuaState, &scriptClockHook, LUA_MASKCOUNT, INSTRUCTIONS_PER_CLOCK_LOOK);
+    mWatchdog->start(sScriptDeadline + WATCHDOG_GRACE, stillRunningMessage(mScriptTimeLimit));
 }
 
-void ResourceManager<LuaSpec>::stopScriptClock() { lua_sethook(mLuaState, nullptr, 0, 0); }
+void ResourceManager<LuaSpec>::stopScriptClock() {
+    lua_sethook(mLuaState, nullptr, 0, 0);
+    mWatchdog->stop();
+}
 
 void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
     path full = mRootPath / mainScript;
@@ -122,12 +169,16 @@ void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
 
 void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std::string& type,
                                                const luabind::object& o, bool reloading) {
+    // The calling thread's stack, while the call is under way: a coroutine's is gone later.
+    std::string origin = scriptPosition(o.interpreter());
+    cpplog::FatalNote note([&] { logDefinitionOrigin(type, "", origin); });
     if (reloading) return checkNamed(scriptPath, o);
     auto* spec = new LuaSpec;
     spec->type = type;
     spec->name = specName(scriptPath, type, o);
-    spec->table = o;
+    spec->table = heldBy(mLuaState, o);
     spec->path = scriptPath;
+    spec->origin = origin;
     unsigned id = static_cast<unsigned>(mResources.size());
     mResources.push_back(spec);
     mPathIds[scriptPath] = id;

@@ -4,6 +4,7 @@
 // the last of them. Specs hold registry references into the state, so they are destroyed first.
 #include <luabind/object.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,19 @@ struct lua_State;
 
 namespace zb {
 
+class ScriptWatchdog;
+
 struct LuaSpec {
     std::string name;
     luabind::object table;         // keeps the table alive as long as this LuaSpec
     std::string type;              // "sprite", "sprite_map" or "sprite_template"
     boost::filesystem::path path;  // script that was being loaded when the table was registered
+    std::string origin;            // "file:line" of the script call that registered it; may be empty
 };
+
+// The ERROR line that goes before the FATAL line of a failing definition: the kind, the name when
+// there is one, and where the definition was made. Logs nothing for an unknown origin.
+void logDefinitionOrigin(const std::string& type, const std::string& name, const std::string& origin);
 
 template <>
 class ResourceManager<LuaSpec> : public ResourceManagerBase<LuaSpec> {
@@ -43,7 +51,8 @@ public:
                          bool reloading);
 
     // Resource scripts only describe data: one still running after this many seconds is stuck in
-    // a loop, and stopping it with a Lua error turns the hang into a FATAL line.
+    // a loop, and stopping it with a Lua error turns the hang into a FATAL line. A script stuck
+    // inside one library call gets the same FATAL line, without its position, a second later.
     void setScriptTimeLimit(double seconds) { mScriptTimeLimit = seconds; }
 
     lua_State* getLuaState() const { return mLuaState; }
@@ -63,6 +72,7 @@ private:
     std::string mLuaPath;
     std::map<path, std::vector<unsigned>> mFileSpecs;
     double mScriptTimeLimit = 5.0;
+    std::unique_ptr<ScriptWatchdog> mWatchdog;
 };
 
 using LuaSpecManager = ResourceManager<LuaSpec>;

@@ -8,6 +8,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include "zb/logging/log.h"
+#include "zb/system/textchunks.h"
 
 namespace zb {
 
@@ -59,13 +60,14 @@ void setLuaPath(lua_State* L, const std::string& prefix) {
 }
 
 void runScriptFile(lua_State* L, const boost::filesystem::path& file) {
-    if (luaL_loadfile(L, file.string().c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK)
+    if (loadTextFile(L, file.string().c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK)
         LOG_FATAL(log) << luaErrorMessage(L);
 }
 
-const char* luaErrorMessage(lua_State* L) {
-    const char* message = lua_tostring(L, -1);
-    return message ? message : "(error object is not a string)";
+std::string luaErrorMessage(lua_State* L) {
+    std::size_t length = 0;
+    const char* message = lua_tolstring(L, -1, &length);
+    return message ? std::string(message, length) : "(error object is not a string)";
 }
 
 }  // namespace zb

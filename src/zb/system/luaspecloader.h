@@ -35,10 +35,12 @@ struct LuaSpecLoader {
 // package.path = prefix + ";" + package.path
 void setLuaPath(lua_State* L, const std::string& prefix);
 
-// Loads and runs a script file in protected mode; a failure logs Lua's message at FATAL level.
+// Loads a script file as text and runs it in protected mode; a failure (a precompiled file
+// included) logs Lua's message at FATAL level.
 void runScriptFile(lua_State* L, const boost::filesystem::path& file);
 
-// The error on top of the stack as Lua gives it; error objects that are not strings get a placeholder.
-const char* luaErrorMessage(lua_State* L);
+// The error on top of the stack as Lua gives it, zero bytes included; error objects that are not
+// strings get a placeholder.
+std::string luaErrorMessage(lua_State* L);
 
 }  // namespace zb

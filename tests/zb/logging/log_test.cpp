@@ -35,6 +35,9 @@ TEST(Log, LineFormat) {
         {2, "C:\\src\\zb/logging/mixed.cpp", "x", "INFO  - mixed.cpp(7): x\n"},
         {2, "src/a.cpp", "already ended\n", "INFO  - a.cpp(7): already ended\n"},
         {2, "src/a.cpp", "", "INFO  - a.cpp(7): \n"},
+        {2, "src/a.cpp", std::string("a\0b", 3), "INFO  - a.cpp(7): a\\0b\n"},
+        {2, "src/a.cpp", std::string("\0\0", 2), "INFO  - a.cpp(7): \\0\\0\n"},
+        {2, "src/a.cpp", std::string("ends\n\0", 6), "INFO  - a.cpp(7): ends\n\\0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -60,6 +63,19 @@ TEST(Log, LongTextIsCutToTheRecord) {
     EXPECT_EQ(line[line.size() - 2], 'a');
 }
 
+// Each zero byte becomes two characters: the cut keeps the record's size and never splits one.
+TEST(Log, ZeroBytesInALongTextAreCutWhole) {
+    for (std::size_t before : {0, 1}) {
+        SCOPED_TRACE(before);
+        std::string text = std::string(before, 'a') + std::string(30000, '\0');
+        std::string line = logLine(2, "a.cpp", 1, text);
+        EXPECT_LE(line.size(), cpplog::LOG_BUFFER_SIZE - 1);
+        EXPECT_GE(line.size(), cpplog::LOG_BUFFER_SIZE - 2);
+        EXPECT_EQ(line.find('\0'), std::string::npos);
+        EXPECT_EQ(line.substr(line.size() - 3), "\\0\n");
+    }
+}
+
 TEST(Log, TextThatJustFitsIsKeptWhole) {
     std::string prefix = "INFO  - a.cpp(1): ";
     std::string text(cpplog::LOG_BUFFER_SIZE - 2 - prefix.size(), 'b');
@@ -73,6 +89,43 @@ TEST(LogDeath, FatalEndsTheProcessAfterTheWholeLine) {
             LOG_FATAL(zb::log) << "the end " << 5;
         },
         ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): the end 5\n$");
+}
+
+TEST(LogDeath, AFatalLineAfterAZeroByteStartsALineOfItsOwn) {
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            LOG_INFO(zb::log) << std::string("moon\0bug", 8);
+            LOG_FATAL(zb::log) << "the end";
+        },
+        ::testing::ExitedWithCode(1),
+        "^INFO  - log_test.cpp\\([0-9]+\\): moon\\\\0bug\nFATAL - log_test.cpp\\([0-9]+\\): the end\n$");
+}
+
+TEST(LogDeath, TheInnermostLiveNoteExplainsTheFatalLineOnce) {
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            cpplog::FatalNote outer([] { LOG_ERROR(zb::log) << "outer"; });
+            { cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; }); }
+            cpplog::FatalNote inner([] {
+                LOG_ERROR(zb::log) << "inner";
+                LOG_FATAL(zb::log) << "while explaining";
+            });
+            LOG_INFO(zb::log) << "not explained";
+            LOG_FATAL(zb::log) << "the end";
+        },
+        ::testing::ExitedWithCode(1),
+        "^INFO  - log_test.cpp\\([0-9]+\\): not explained\n"
+        "ERROR - log_test.cpp\\([0-9]+\\): inner\n"
+        "FATAL - log_test.cpp\\([0-9]+\\): while explaining\n$");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            { cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; }); }
+            LOG_FATAL(zb::log) << "the end";
+        },
+        ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): the end\n$");
 }
 
 TEST(LogDeath, FailedCheckNamesItsCondition) {

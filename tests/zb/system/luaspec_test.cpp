@@ -1,6 +1,7 @@
 #include "zb/system/luaspec.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -9,6 +10,7 @@ extern "C" {
 }
 
 #include "support/logcapture.h"
+#include "support/luachunk.h"
 #include "support/scriptroot.h"
 #include "support/testlog.h"
 #include "zb/system/luaspecloader.h"
@@ -131,6 +133,30 @@ TEST(LuaSpecManager, FileChangedRerunsTheScriptAndReportsItsSpecsAsFirstLoaded) 
     EXPECT_EQ(luaGlobalInt(specs->getLuaState(), "runs"), 11);
 }
 
+// A coroutine's state is freed with the coroutine: each table must be held through the main state.
+TEST(LuaSpecManager, DefinitionsMadeInCollectedCoroutinesStayValid) {
+    ScriptRoot root;
+    root.script("a.lua", R"(local co = coroutine.wrap(function() sprite{name="nested", width=6} end)
+                            co() co = nil)");
+    auto specs = root.boot(R"(
+        local co = coroutine.create(function()
+            sprite{name="in_coroutine", width=4}
+            load_resource("a.lua")
+            coroutine.yield()
+        end)
+        assert(coroutine.resume(co))
+        co = nil
+        collectgarbage() collectgarbage()
+        spray = {} for i = 1, 20000 do spray[i] = string.rep("A", 170) .. string.format("%08d", i) end)");
+    expectSpecs(*specs, {{"in_coroutine", "sprite", ""}, {"nested", "sprite", "a.lua"}});
+    const int widths[] = {4, 6};
+    for (unsigned id : {0u, 1u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(specs->get(id)->table.interpreter(), specs->getLuaState());
+        EXPECT_EQ(luabind::object_cast<int>(specs->get(id)->table["width"]), widths[id]);
+    }
+}
+
 TEST(LuaSpecManager, CoreMainRunsFirstWithoutTheScriptFunctions) {
     ScriptRoot root;
     root.write("core/main.lua", R"(core_saw_sprite = sprite ~= nil
@@ -196,7 +222,39 @@ const FatalScript FATAL_SCRIPTS[] = {
      "sprite at \"a.lua\" has a \"name\" that is a number, not a string"},
     {"script path with a quote", "load_resource('q\"&.lua')", nullptr,
      "cannot open $root/res/q\"&.lua: No such file or directory"},
+    {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug"},
 };
+
+// The text-only loaders keep the arguments and results of Lua's own.
+TEST(LuaSpecManager, TextChunksLoadAsWithLuasOwnLoaders) {
+    ScriptRoot root;
+    root.script("five.lua", "local a = ... return (a or 2) + 3, x");
+    root.write("mod.lua", "return {name = ..., file = select(2, ...)}");
+    auto specs = root.boot(withRoot(R"(
+        local env = {x = 7}
+        load_result = load("return 1")() + load("return ...", "=chunk", "t")(1)
+        local pieces = {"return ", "3"}
+        load_reader = load(function() return table.remove(pieces, 1) end)()
+        load_env = load("return x", "n", "bt", env)()
+        loadfile_result = select(1, loadfile("$root/res/five.lua")(5))
+        loadfile_env = select(2, loadfile("$root/res/five.lua", "t", env)())
+        dofile_result = dofile("$root/res/five.lua")
+        local m = require("mod")
+        require_name = m.name == "mod" and 1 or 0
+        require_file = m.file == "$root/mod.lua" and 1 or 0
+        local ok, message = pcall(require, "absent")
+        require_missing = message:find("module 'absent' not found:", 1, true) and 1 or 0
+        local nothing, why = loadfile("$root/res/absent.lua")
+        loadfile_missing = (nothing == nil and why:find("cannot open", 1, true)) and 1 or 0)",
+                                    root));
+    lua_State* L = specs->getLuaState();
+    const std::pair<const char*, int> expected[] = {
+        {"load_result", 2},     {"load_reader", 3},      {"load_env", 7},     {"loadfile_result", 8},
+        {"loadfile_env", 7},    {"dofile_result", 5},    {"require_name", 1}, {"require_file", 1},
+        {"require_missing", 1}, {"loadfile_missing", 1},
+    };
+    for (const auto& e : expected) EXPECT_EQ(luaGlobalInt(L, e.first), e.second) << e.first;
+}
 
 TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
     for (const FatalScript& row : FATAL_SCRIPTS) {
@@ -209,6 +267,85 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
                 root.boot(row.mainScript);
             },
             ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+    }
+}
+
+// The interpreter does not check bytecode, so a crafted chunk could crash it: every way a script
+// is loaded takes text only, and a precompiled one ends the start with a line naming the file.
+TEST(LuaSpecManagerDeath, PrecompiledChunksAreRefusedWhereverTheyAreLoaded) {
+    const std::string chunk = zbtest::precompiled("sprite{name='compiled'}");
+    const std::string refused = ": attempt to load a binary chunk (mode is 't')";
+    struct Row {
+        const char* what;
+        std::string file;  // relative to the temporary folder, written as `chunk`
+        std::string mainScript;
+        std::string fatal;  // "$root" stands for the temporary folder
+    };
+    const Row rows[] = {
+        {"main script", "res/main.lua", "", "$root/res/main.lua" + refused},
+        {"script named by load_resource", "res/a.lua", "load_resource('a.lua')", "$root/res/a.lua" + refused},
+        {"script named by reload_resource", "res/a.lua", "reload_resource('a.lua')",
+         "$root/res/a.lua" + refused},
+        {"after a first line starting with #", "res/a.lua", "load_resource('hashed.lua')",
+         "$root/res/hashed.lua" + refused},
+        {"core.main", "core/main.lua", "",
+         "error loading module 'core.main' from file '$root/core/main.lua':\n\t" + refused.substr(2)},
+        {"module named by require", "mod.lua", "require('mod')",
+         "error loading module 'mod' from file '$root/mod.lua':\n\t" + refused.substr(2)},
+        {"dofile", "res/a.lua", "dofile('$root/res/a.lua')", "$root/res/a.lua" + refused},
+        // assert puts the position of its call in front.
+        {"loadfile", "res/a.lua", "assert(loadfile('$root/res/a.lua', 'b'))",
+         "$root/res/main.lua:1: $root/res/a.lua" + refused},
+        {"load", "res/a.lua", "assert(load(string.dump(function() end), 'dumped', 'b'))",
+         "$root/res/main.lua:1" + refused},
+        {"loadstring", "res/a.lua", "assert(loadstring(string.dump(function() end)))",
+         "$root/res/main.lua:1" + refused},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.write(row.file, chunk);
+        root.script("hashed.lua", "#!/usr/bin/lua\n" + chunk);
+        if (row.file != "res/main.lua") root.script("main.lua", withRoot(row.mainScript, root));
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.manager()->load("main.lua");
+            },
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+    }
+}
+
+// A table rejected as it is registered names the call, before the FATAL line.
+TEST(LuaSpecManagerDeath, ARejectedTableIsPrecededByWhereItWasMade) {
+    const struct {
+        const char* what;
+        const char* mainScript;
+        const char* aScript;
+        const char* error;
+        const char* fatal;
+    } rows[] = {
+        {"nameless in main", "\nsprite{width=4}", "", "sprite was defined at $root/res/main.lua:2",
+         "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+        // A call over several lines is at the line where it starts.
+        {"name that is a number", "load_resource('a.lua')", "\nsprite_map{\nname=5}",
+         "sprite_map was defined at $root/res/a.lua:2",
+         "sprite_map at \"a.lua\" has a \"name\" that is a number, not a string"},
+        {"nameless while reloading", "load_resource('a.lua') reload_resource('a.lua')",
+         "if loaded then sprite_template{} end loaded = true",
+         "sprite_template was defined at $root/res/a.lua:1",
+         "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.script("a.lua", row.aScript);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.boot(row.mainScript);
+            },
+            ::testing::ExitedWithCode(1), zbtest::errorThenFatal(withRoot(row.error, root), row.fatal));
     }
 }
 
@@ -228,6 +365,14 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
         {"a script loading itself", "", "load_resource('a.lua')", "load_resource('a.lua')",
          "/res/a.lua:1: too many C levels \\(limit is 200\\)"},
         {"sprite without its table", "", "sprite()", "", "No matching overload found, candidates:"},
+        // The count hook never runs inside a library function; these end after the limit anyway.
+        {"stuck inside a library function", "", "string.rep('a', 100000):find('.-.-.-.-b')", "",
+         "resource scripts still running after 0.25 seconds"},
+        {"stuck inside a library function in core.main", "string.rep('a', 100000):find('.-.-.-.-b')", "", "",
+         "resource scripts still running after 0.25 seconds"},
+        {"catching the time limit's error", "",
+         "while true do pcall(function() while true do end end) end", "",
+         "resource scripts still running after 0.25 seconds"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -238,6 +383,7 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                alarm(20);  // a run that is never stopped fails by the signal instead of hanging the test
                 auto specs = root.manager();
                 specs->setScriptTimeLimit(0.25);
                 specs->load("main.lua");
