@@ -3,7 +3,6 @@
 #include "xmas/christmasrules.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/Text.hpp>
 
 namespace xmas {
 
@@ -15,7 +14,7 @@ const char* const STORY_TEXT =
     "Click, press, or smash something to start...\nOh and this game has no sound, \n"
     "so please make the sound effects yourself.\n -QK\n";
 
-const char* const MAKER_ADDRESS = "https://zorbins-xmas.example.org";
+const char* const MAKER_ADDRESS = "zorbins-xmas.example.org";
 
 namespace {
 
@@ -48,15 +47,31 @@ std::string closingMessage() {
            MAKER_ADDRESS + "]";
 }
 
-void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
+sf::Text storyText(const sf::Font& font, sf::Vector2f targetSize) {
     sf::Text text = makePlacedText(STORY_TEXT, font, sf::Color::Green);
     sf::FloatRect bounds = text.getLocalBounds();
-    sf::Vector2f size(target.getSize());
-    sf::Vector2f position((size.x - bounds.width) * 0.5f, (size.y - bounds.height) * 0.5f);
-    text.setPosition(position);
+    text.setPosition((targetSize.x - bounds.width) * 0.5f, (targetSize.y - bounds.height) * 0.5f);
+    return text;
+}
 
+sf::Text helpText(const sf::Font& font, int moonbugsCaught) {
+    sf::Text text = makeText(helpText(moonbugsCaught), font, sf::Color::White);
+    text.setPosition(0, 0);
+    return text;
+}
+
+sf::Text closingText(const sf::Font& font, sf::Vector2f targetSize) {
+    sf::Text text = makePlacedText(closingMessage(), font, sf::Color::Green);
+    sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition((targetSize.x - bounds.width) * 0.5f, targetSize.y - bounds.height - 4);
+    return text;
+}
+
+void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
+    sf::Text text = storyText(font, sf::Vector2f(target.getSize()));
+    sf::FloatRect bounds = text.getGlobalBounds();
     sf::RectangleShape box(sf::Vector2f(bounds.width, bounds.height));
-    box.setPosition(position);
+    box.setPosition(text.getPosition());
     box.setFillColor(sf::Color(0, 0, 0, 200));
     box.setOutlineThickness(0);
     box.setOutlineColor(sf::Color::Black);
@@ -65,17 +80,11 @@ void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
 }
 
 void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) {
-    sf::Text text = makeText(helpText(moonbugsCaught), font, sf::Color::White);
-    text.setPosition(0, 0);
-    target.draw(text);
+    target.draw(helpText(font, moonbugsCaught));
 }
 
 void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font) {
-    sf::Text text = makePlacedText(closingMessage(), font, sf::Color::Green);
-    sf::FloatRect bounds = text.getLocalBounds();
-    sf::Vector2f size(target.getSize());
-    text.setPosition((size.x - bounds.width) * 0.5f, size.y - bounds.height - 4);
-    target.draw(text);
+    target.draw(closingText(font, sf::Vector2f(target.getSize())));
 }
 
 }  // namespace xmas

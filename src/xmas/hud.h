@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 namespace xmas {
 
@@ -14,6 +15,11 @@ extern const char* const MAKER_ADDRESS;
 
 std::string helpText(int moonbugsCaught);
 std::string closingMessage();
+
+// The texts as drawn in a target of the given size, in its pixels.
+sf::Text storyText(const sf::Font& font, sf::Vector2f targetSize);
+sf::Text helpText(const sf::Font& font, int moonbugsCaught);
+sf::Text closingText(const sf::Font& font, sf::Vector2f targetSize);
 
 // Centred green story text over a translucent black box of the text's size.
 void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font);

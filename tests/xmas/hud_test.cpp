@@ -79,6 +79,30 @@ TEST_F(HudDrawing, StoryAndClosingTextsFollowTheTargetSize) {
     }
 }
 
+// Every text the player can meet, in the game's own 800 x 600 window: nothing cut off at an edge.
+TEST_F(HudDrawing, EveryTextFitsInTheWindow) {
+    const sf::Vector2f window(800, 600);
+    struct Case {
+        const char* what;
+        sf::Text text;
+    } cases[] = {
+        {"story", xmas::storyText(font, window)},
+        {"help, none caught", xmas::helpText(font, 0)},
+        {"help, ten caught", xmas::helpText(font, 10)},
+        {"help, every moonbug caught", xmas::helpText(font, 30)},
+        {"closing message", xmas::closingText(font, window)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sf::FloatRect drawn = c.text.getGlobalBounds();
+        EXPECT_GT(drawn.width, 100.0f) << "the font draws the text";
+        EXPECT_GE(drawn.left, 0.0f);
+        EXPECT_GE(drawn.top, 0.0f);
+        EXPECT_LE(drawn.left + drawn.width, window.x);
+        EXPECT_LE(drawn.top + drawn.height, window.y);
+    }
+}
+
 TEST_F(HudDrawing, StoryBoxIsTranslucentBlackBehindGreenText) {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(800, 600));
