@@ -105,11 +105,7 @@ public:
         mGame = std::make_unique<xmas::Game>(input);
         mGame->startUp();
     }
-    ~BenchGame() {
-        delete xmas::G;
-        xmas::G = nullptr;
-        mGame.reset();
-    }
+    ~BenchGame() { xmas::shutDown(std::move(mGame)); }
     bool windowOk() const { return mWindowOk; }
 
     // One frame as main runs it, the drawing finished.

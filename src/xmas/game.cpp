@@ -12,6 +12,12 @@ const zb::WorldPosition CAMERA_START{0x80000004, 0x48000007, 0.5f, 0.0f};
 
 Game::Game(LiveInput input) : mInput(std::move(input)) {}
 
+void shutDown(std::unique_ptr<Game> game) {
+    game.reset();
+    delete G;
+    G = nullptr;
+}
+
 void Game::frame() {
     std::vector<sf::Event> events;
     sf::Event event;

@@ -1,6 +1,7 @@
 #pragma once
 // The game between start-up and shutdown. Every frame step is a function a test can drive one
 // frame at a time with synthetic events and held keys.
+#include <memory>
 #include <vector>
 
 #include <SFML/Window/Event.hpp>
@@ -77,6 +78,11 @@ private:
     LiveInput mInput;
     LoopState mState;
 };
+
+// Ends a run: releases the game and what its state holds (the sheet watcher, sky, font, moonbug
+// list), then G with everything in it, and leaves G null. The game's state points into G, so this
+// is the reverse of their creation.
+void shutDown(std::unique_ptr<Game> game);
 
 // The entity's x, y, dx, dy as a position.
 zb::WorldPosition positionOf(zb::Entity& entity);

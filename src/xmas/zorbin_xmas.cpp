@@ -25,8 +25,6 @@ int main() {
     game->startUp();
     while (xmas::G->window->isOpen()) game->frame();
 
-    delete xmas::G;
-    xmas::G = nullptr;
-    game.reset();
+    xmas::shutDown(std::move(game));
     return 0;
 }

@@ -28,11 +28,7 @@ protected:
         game->startUp();
     }
 
-    void TearDown() override {
-        delete xmas::G;
-        xmas::G = nullptr;
-        game.reset();
-    }
+    void TearDown() override { xmas::shutDown(std::move(game)); }
 
     void step(std::vector<sf::Event> events = {}) { game->step(events); }
 
