@@ -10,13 +10,16 @@ namespace xmas {
 
 const char* const WINDOW_TITLE = "Zorbin's Xmas";
 
-void checkDisplay() {
-    if (Display* display = XOpenDisplay(nullptr)) {
-        XCloseDisplay(display);
-        return;
+std::shared_ptr<sf::RenderWindow> openGameWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        LOG_FATAL(zb::log) << "Cannot open the display \"" << (name ? name : "") << "\"";  // ends the program
     }
-    const char* name = std::getenv("DISPLAY");
-    LOG_FATAL(zb::log) << "Cannot open the display \"" << (name ? name : "") << "\"";
+    auto window = std::make_shared<sf::RenderWindow>();
+    createGameWindow(*window);
+    XCloseDisplay(display);
+    return window;
 }
 
 void createGameWindow(sf::RenderWindow& window) {

@@ -17,9 +17,7 @@ int main() {
     zb::logUncaughtExceptionsAsFatal();
     xmas::G = new xmas::Globals;
     LOG_TRACE(zb::log) << "Initialising window (" << xmas::WINDOW_WIDTH << "," << xmas::WINDOW_HEIGHT << ")";
-    xmas::checkDisplay();
-    xmas::G->window = std::make_shared<sf::RenderWindow>();
-    xmas::createGameWindow(*xmas::G->window);
+    xmas::G->window = xmas::openGameWindow();
 
     auto game = std::make_unique<xmas::Game>();
     game->startUp();

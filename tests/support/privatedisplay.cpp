@@ -9,7 +9,7 @@
 
 namespace zbtest {
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(Reset reset) {
     if (const char* display = std::getenv("DISPLAY")) {
         mHadDisplay = true;
         mOldDisplay = display;
@@ -18,6 +18,7 @@ PrivateDisplay::PrivateDisplay() {
     if (pipe(ready) != 0) return;
     // Xvfb picks a free display number and writes it to this descriptor once it accepts clients.
     std::string readyFd = std::to_string(ready[1]);
+    const char* resetFlag = reset == Reset::Never ? "-noreset" : nullptr;
     mPid = fork();
     if (mPid == 0) {
         close(ready[0]);
@@ -25,7 +26,7 @@ PrivateDisplay::PrivateDisplay() {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         execlp("Xvfb", "Xvfb", "-displayfd", readyFd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", resetFlag, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);

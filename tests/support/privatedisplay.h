@@ -9,9 +9,13 @@ namespace zbtest {
 
 class PrivateDisplay {
 public:
+    // A plain X server resets whenever its last client leaves, and a client that connects during
+    // the reset fails; test servers are kept from it unless a test is about exactly that.
+    enum class Reset { Never, WhenLastClientLeaves };
+
     // Starts Xvfb on a free display and points DISPLAY at it, for this process and every process
     // it starts from now on; ok() is false when no server came up.
-    PrivateDisplay();
+    explicit PrivateDisplay(Reset reset = Reset::Never);
     // Stops the server and gives DISPLAY back its old value.
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
