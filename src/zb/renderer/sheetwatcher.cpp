@@ -57,13 +57,13 @@ void SheetWatcher::watchNewSheets() {
 }
 
 void SheetWatcher::changed(Sheet& sheet) {
-    sf::Image probe;
-    if (!probe.loadFromFile(sheet.full)) {
+    sf::Image image;
+    if (!image.loadFromFile(sheet.full)) {
         LOG_WARN(log) << "Sheet " << sheet.relative
                       << " changed but does not load as an image; keeping its old pixels";
         return;
     }
-    mTextures.fileChanged(sheet.relative);
+    mTextures.reload(sheet.relative, image);
 }
 
 }  // namespace zb

@@ -1,9 +1,9 @@
 #pragma once
 // Reloads sprite sheets that change on disk while the game runs, so an artist sees new pixels
-// within a second. It compares a sheet's modification time and size with what it saw last; a
-// changed sheet whose new content loads as an image is handed to the texture manager's
-// fileChanged. One that does not load (caught half-written, or broken) is reported with a WARN
-// line and tried again at its next change.
+// within a second. It compares a sheet's modification time and size with what it saw last, and
+// reads a changed sheet once: the image it decodes is what the texture manager puts in place, so
+// a second save landing meanwhile cannot break the reload. One that does not load (caught
+// half-written, or broken) is reported with a WARN line and tried again at its next change.
 //
 // The sheets are checked round-robin, ceil(sheets / framesPerCheck) of them per frame starting at
 // mNext, so each is looked at once every framesPerCheck frames and no frame pays for all of them.

@@ -37,20 +37,39 @@ sf::Texture* ResourceManager<sf::Texture>::_add(const path& relative) {
 }
 
 void ResourceManager<sf::Texture>::fileChanged(const path& relative) {
-    if (!isPng(relative)) return;
-    unsigned id = getId(relative);
-    if (id == InvalidID || id >= mResources.size() || !mResources[id]) return;
+    unsigned id = reloadableId(relative);
+    if (id == InvalidID) return;
     path full = mRootPath / relative;
     LOG_INFO(log) << "Reloading " << full;
     sf::Image image;
     bool success = image.loadFromFile(full.string());
     CHECK(success) << "Error reloading " << full;
+    success = replacePixels(id, image);
+    CHECK(success);
+}
+
+void ResourceManager<sf::Texture>::reload(const path& relative, sf::Image image) {
+    unsigned id = reloadableId(relative);
+    if (id == InvalidID) return;
+    LOG_INFO(log) << "Reloading " << mRootPath / relative;
+    bool success = replacePixels(id, image);
+    CHECK(success);
+}
+
+unsigned ResourceManager<sf::Texture>::reloadableId(const path& relative) const {
+    if (!isPng(relative)) return InvalidID;
+    unsigned id = getId(relative);
+    if (id == InvalidID || id >= mResources.size() || !mResources[id]) return InvalidID;
+    return id;
+}
+
+bool ResourceManager<sf::Texture>::replacePixels(unsigned id, sf::Image& image) {
     image.createMaskFromColor(MASK_COLOUR, 0);
     sf::Texture* texture = mResources[id];
-    success = texture->loadFromImage(image);
-    CHECK(success);
+    if (!texture->loadFromImage(image)) return false;
     texture->setSmooth(false);
     resourceChanged(id, texture);
+    return true;
 }
 
 }  // namespace zb

@@ -1,6 +1,7 @@
 #pragma once
 // Sprite-sheet textures loaded from ".png" files below the root. Magenta (255, 0, 255, 255) is made
 // transparent and smoothing is off, so texture pixels stay crisp when scaled up.
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include "zb/system/resourcemanager.h"
@@ -17,11 +18,21 @@ public:
     // that no texture came from, or that is not ".png", changes nothing.
     virtual void fileChanged(const path& relative);
 
+    // As fileChanged, from an image the caller has already read from the changed file: the file
+    // is not read again, so a save that lands during the reload cannot make it fail.
+    void reload(const path& relative, sf::Image image);
+
 protected:
     sf::Texture* _add(const path& relative) override;
     sf::Texture* _getNullObject() override { return &mNullObject; }
 
 private:
+    // The id of the texture a changed file replaces; InvalidID when none does.
+    unsigned reloadableId(const path& relative) const;
+    // Masks the image and loads it into the texture with that id, which keeps its object; false,
+    // with the texture unchanged, when the texture cannot take it.
+    bool replacePixels(unsigned id, sf::Image& image);
+
     sf::Texture mNullObject;
 };
 

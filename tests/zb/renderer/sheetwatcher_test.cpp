@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <functional>
 
 #include "support/glcontext.h"
 #include "support/logcapture.h"
@@ -16,6 +17,16 @@ using zbtest::TempRoot;
 struct Recorder : zb::ResourceManagerListener<sf::Texture> {
     void onResourceChanged(unsigned id, sf::Texture*) override { ids.push_back(id); }
     std::vector<unsigned> ids;
+};
+
+// A texture manager whose sheet can be saved again the moment a reload of the file is asked for:
+// an editor's second save of a large sheet landing while the first is being reloaded.
+struct Textures : zb::TextureManager {
+    void fileChanged(const path& relative) override {
+        if (savedAgain) savedAgain();
+        zb::TextureManager::fileChanged(relative);
+    }
+    std::function<void()> savedAgain;
 };
 
 class SheetWatcherTest : public ::testing::Test {
@@ -48,7 +59,7 @@ protected:
 
     TempRoot root;
     zbtest::GlContext gl;
-    zb::TextureManager textures;
+    Textures textures;
     Recorder recorder;
     int edits = 0;
 };
@@ -112,6 +123,25 @@ TEST_F(SheetWatcherTest, AHalfWrittenSheetWarnsAndWaitsForItsNextChange) {
     watcher.check();
     EXPECT_EQ(recorder.ids, std::vector<unsigned>{0});
     EXPECT_EQ(pixel(0), sf::Color::Red);
+}
+
+TEST_F(SheetWatcherTest, ASaveDuringTheReloadDoesNotUndoTheVersionRead) {
+    zb::SheetWatcher watcher(textures);
+    zbtest::LogCapture log;
+    edit("a.png", sf::Color::Red);
+    textures.savedAgain = [this] { edit("a.png", "\x89PNG\r\n\x1a\n half"); };
+    watcher.check();
+    EXPECT_EQ(recorder.ids, std::vector<unsigned>{0});
+    EXPECT_EQ(pixel(0), sf::Color::Red);
+
+    // The half-written save is a change of its own, met at the next check.
+    textures.savedAgain = nullptr;
+    edit("a.png", "\x89PNG\r\n\x1a\n half");
+    watcher.check();
+    EXPECT_EQ(pixel(0), sf::Color::Red);
+    EXPECT_TRUE(
+        log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
+        << log.text();
 }
 
 TEST_F(SheetWatcherTest, ARemovedSheetKeepsItsPixelsUntilItReturns) {

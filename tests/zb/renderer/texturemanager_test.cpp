@@ -132,6 +132,36 @@ TEST(TextureManager, FileChangedReloadsInPlaceAndTellsListeners) {
     EXPECT_EQ(recorder.calls[0], std::make_pair(id, before));
 }
 
+TEST(TextureManager, ReloadPutsTheImageGivenInPlaceWithoutReadingTheFile) {
+    TempRoot root;
+    root.png("a.png", 2, 2, sf::Color::Green);
+    Textures textures(root);
+    unsigned id = textures.add("a.png");
+    sf::Texture* before = textures.get(id);
+    Recorder recorder;
+    textures.addListener(&recorder);
+    root.write("a.png", "saved again, half written");
+
+    sf::Image read;
+    read.create(3, 1, sf::Color::Blue);
+    read.setPixel(2, 0, MAGENTA);
+    zbtest::LogCapture log;
+    for (const char* path : {"a.PNG", "other.png", "a"}) textures.reload(path, read);
+    EXPECT_TRUE(recorder.calls.empty()) << "no texture came from those";
+    textures.reload("a.png", read);
+
+    EXPECT_EQ(textures.get(id), before);
+    sf::Image shown = before->copyToImage();
+    ASSERT_EQ(shown.getSize(), sf::Vector2u(3, 1));
+    EXPECT_EQ(shown.getPixel(0, 0), sf::Color::Blue);
+    EXPECT_EQ(shown.getPixel(2, 0).a, 0);
+    EXPECT_FALSE(before->isSmooth());
+    EXPECT_EQ(log.text().find("Reloading"), log.text().rfind("Reloading")) << log.text();
+    EXPECT_TRUE(log.hasLine("INFO", "Reloading " + quoted(root / "a.png"))) << log.text();
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0], std::make_pair(id, before));
+}
+
 TEST(TextureManager, FileChangedIgnoresPathsNoTextureCameFrom) {
     TempRoot root;
     root.png("a.png", 2, 2, sf::Color::Green);
