@@ -51,9 +51,16 @@ void ResourceManager<sf::Texture>::fileChanged(const path& relative) {
 void ResourceManager<sf::Texture>::reload(const path& relative, sf::Image image) {
     unsigned id = reloadableId(relative);
     if (id == InvalidID) return;
-    LOG_INFO(log) << "Reloading " << mRootPath / relative;
-    bool success = replacePixels(id, image);
-    CHECK(success);
+    sf::Vector2u size = image.getSize();
+    unsigned largest = sf::Texture::getMaximumSize();
+    // Checked first: the graphics library's own refusal would be logged on stderr as an error.
+    bool fits = size.x > 0 && size.y > 0 && size.x <= largest && size.y <= largest;
+    if (fits) LOG_INFO(log) << "Reloading " << mRootPath / relative;
+    if (!fits || !replacePixels(id, image)) {
+        LOG_WARN(log) << "Sheet " << relative << " is " << size.x << " x " << size.y
+                      << " pixels, which no texture of this graphics card can hold (at most " << largest << " x "
+                      << largest << "); keeping its old pixels";
+    }
 }
 
 unsigned ResourceManager<sf::Texture>::reloadableId(const path& relative) const {

@@ -18,8 +18,11 @@ public:
     // that no texture came from, or that is not ".png", changes nothing.
     virtual void fileChanged(const path& relative);
 
-    // As fileChanged, from an image the caller has already read from the changed file: the file
-    // is not read again, so a save that lands during the reload cannot make it fail.
+    // As fileChanged, from an image the caller has already read from the changed file, for a game
+    // that runs on while its sheets are edited: the file is not read again, so a save that lands
+    // during the reload cannot make it fail, and nothing here ends the game. An image that no
+    // texture of the graphics card can hold (wider or taller than its maximum texture size) is a
+    // WARN line, and the texture keeps its old pixels.
     void reload(const path& relative, sf::Image image);
 
 protected:

@@ -47,13 +47,16 @@ protected:
         root.write(relative, content);
         boost::filesystem::last_write_time(file, before + (++edits) * 10);
     }
-    void edit(const std::string& relative, sf::Color colour) {
-        sf::Image image;
-        image.create(3, 3, colour);
+    void edit(const std::string& relative, const sf::Image& image) {
         std::string saved = (root / "saved.png").string();
         image.saveToFile(saved);
         std::ifstream in(saved, std::ios::binary);
         edit(relative, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    void edit(const std::string& relative, sf::Color colour, unsigned width = 3, unsigned height = 3) {
+        sf::Image image;
+        image.create(width, height, colour);
+        edit(relative, image);
     }
     sf::Color pixel(unsigned id) { return textures.get(id)->copyToImage().getPixel(0, 0); }
 
@@ -142,6 +145,31 @@ TEST_F(SheetWatcherTest, ASaveDuringTheReloadDoesNotUndoTheVersionRead) {
     EXPECT_TRUE(
         log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
         << log.text();
+}
+
+TEST_F(SheetWatcherTest, ASheetGrownPastTheLargestTextureWarnsAndKeepsItsPixels) {
+    zb::SheetWatcher watcher(textures);
+    unsigned largest = sf::Texture::getMaximumSize();
+    struct Case {
+        unsigned width, height;
+    } cases[] = {{largest + 1, 1}, {1, largest + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        zbtest::LogCapture log;
+        edit("a.png", sf::Color::Red, c.width, c.height);
+        watcher.check();
+        EXPECT_TRUE(recorder.ids.empty());
+        EXPECT_EQ(pixel(0), sf::Color::Green);
+        std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        std::string most = std::to_string(largest) + " x " + std::to_string(largest);
+        EXPECT_TRUE(log.hasLine("WARN", "Sheet \"a.png\" is " + size +
+                                            " pixels, which no texture of this graphics card can hold (at most " +
+                                            most + "); keeping its old pixels"))
+            << log.text();
+    }
+    edit("a.png", sf::Color::Blue);
+    watcher.check();
+    EXPECT_EQ(pixel(0), sf::Color::Blue) << "the next save that fits is shown";
 }
 
 TEST_F(SheetWatcherTest, ARemovedSheetKeepsItsPixelsUntilItReturns) {
