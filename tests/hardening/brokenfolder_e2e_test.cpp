@@ -3,6 +3,7 @@
 // closes on a window manager's close request with status 0.
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
 #include <cctype>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "hardening/loadercase.h"
+#include "support/copytree.h"
 #include "support/gameprocess.h"
 #include "support/luachunk.h"
 #include "support/privatedisplay.h"
@@ -21,9 +23,10 @@ namespace {
 namespace fs = boost::filesystem;
 
 // What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
-// or add `to` at its end, or replace `from` by `to` in it, or put its precompiled chunk in its place.
+// or add `to` at its end, or replace `from` by `to` in it, or put its precompiled chunk in its place,
+// or write over a picture one wider than the largest texture of any graphics card.
 struct Breakage {
-    enum Kind { Remove, Folder, Write, Append, Replace, Precompile } kind;
+    enum Kind { Remove, Folder, Write, Append, Replace, Precompile, Widen } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -100,6 +103,11 @@ const BrokenCase CASES[] = {
     {"a zero byte in a sprite's name",
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ", ""},
+    // Found at start-up, the graphics library's refusal is all: the sprites on it draw nothing.
+    {"a sprite sheet wider than any texture",
+     {Breakage::Widen, "core/xmas/entities/xmas/moonbug.png", "", ""},
+     "",
+     "Failed to create texture, its internal size is too high (65537x1"},
 };
 
 std::string readFile(const fs::path& file) {
@@ -107,17 +115,6 @@ std::string readFile(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void copyTree(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (fs::recursive_directory_iterator it(from), end; it != end; ++it) {
-        fs::path target = to / fs::relative(it->path(), from);
-        if (fs::is_directory(it->path()))
-            fs::create_directories(target);
-        else
-            fs::copy_file(it->path(), target);
-    }
 }
 
 // Fails the test when the breakage would not change anything, so a renamed data file cannot turn
@@ -128,6 +125,12 @@ void breakCopy(const fs::path& game, const Breakage& b) {
     if (b.kind == Breakage::Remove || b.kind == Breakage::Folder) {
         fs::remove(file);
         if (b.kind == Breakage::Folder) fs::create_directory(file);
+        return;
+    }
+    if (b.kind == Breakage::Widen) {
+        sf::Image wide;
+        wide.create(65537, 1, sf::Color::Green);
+        ASSERT_TRUE(wide.saveToFile(file.string()));
         return;
     }
     std::string text = b.kind == Breakage::Write ? b.to : readFile(file);
@@ -162,7 +165,7 @@ TEST_P(BrokenFolder, EndsWithItsFatalLineOrStartsNormally) {
     const BrokenCase& c = GetParam();
     zbtest::TempRoot root;
     fs::path game = root / "game";
-    copyTree(ZB_GAME_DIR, game);
+    zbtest::copyTree(ZB_GAME_DIR, game);
     breakCopy(game, c.breakage);
     if (HasFatalFailure()) return;
 

@@ -1,19 +1,28 @@
 // The real game stepped in this process for many frames with random play: held movement keys, net
-// swings, block painting, teleports home, zoom 1 to 12, time multipliers from each case's range.
-// It must not crash, log no ERROR or FATAL line, its heap may grow only by the chunks it
-// generated, and those are the chunks around where the player went.
+// swings, block painting, teleports home, zoom 1 to 12, time multipliers from each case's range,
+// and now and then an artist's save of the moonbug sheet in the game's folder (a copy of its own):
+// new pixels, a half-written file, a picture larger than any texture, the original again. It must
+// not crash, log no ERROR or FATAL line, its heap may grow only by the chunks it generated, and
+// those are the chunks around where the player went.
 // ZB_SOAK_FRAMES sets the length (default 5,000; about half an hour of play is 100,000).
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "support/copytree.h"
+#include "support/temproot.h"
 #include "xmas/gamefixture.h"
 #include "zb/world/world.h"
 
@@ -81,8 +90,25 @@ using ChunkKey = std::pair<unsigned, unsigned>;
 
 ChunkKey chunkOf(const zb::WorldPosition& p) { return {p.x >> 8, p.y >> 8}; }
 
+// Frames between two saves of the sheet: each save is seen (a sheet is looked at every 30 frames)
+// before the next.
+constexpr int FRAMES_PER_SHEET_SAVE = 250;
+const char* const SHEET = "core/xmas/entities/xmas/moonbug.png";
+
 class Soak : public zbtest::GameFixture, public ::testing::WithParamInterface<SoakCase> {
 protected:
+    void SetUp() override {
+        zbtest::copyTree(ZB_GAME_DIR, mGame.dir());
+        boost::filesystem::current_path(mGame.dir());
+        std::ifstream in(SHEET, std::ios::binary);
+        mSheet.assign(std::istreambuf_iterator<char>(in), {});
+        GameFixture::SetUp();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        boost::filesystem::current_path(mPreviousFolder);
+    }
+
     // One frame of random play: every so often a new set of held keys and buttons, a teleport,
     // a zoom step, a new time multiplier, a right-button press that starts painting.
     void playOneFrame() {
@@ -104,10 +130,32 @@ protected:
         if (chance(0.005)) game->timeMultiplier = std::uniform_real_distribution<double>(c.slowest, c.fastest)(mRandom);
         if (chance(0.005)) events.push_back(keyPress(chance(0.5) ? sf::Keyboard::Add : sf::Keyboard::Subtract));
         game->timeMultiplier = std::clamp(game->timeMultiplier, c.slowest, c.fastest);
+        if (++mFrames % FRAMES_PER_SHEET_SAVE == 0) saveSheet();
         step(events);
         playerChunks.insert(chunkOf(xmas::positionOf(player())));
         // As the frame loop does: the driver frees a frame's drawing work when it is shown.
         xmas::G->window->display();
+    }
+
+    // The next of the artist's saves, in turn.
+    void saveSheet() {
+        sf::Image image;
+        switch (mSaves++ % 4) {
+            case 0:
+                image.loadFromMemory(mSheet.data(), mSheet.size());
+                image.flipHorizontally();
+                image.saveToFile(SHEET);
+                break;
+            case 1:
+                std::ofstream(SHEET, std::ios::binary) << mSheet.substr(0, mSheet.size() / 2);
+                break;
+            case 2:
+                image.create(sf::Texture::getMaximumSize() + 1, 1, sf::Color::Green);
+                image.saveToFile(SHEET);
+                break;
+            default:
+                std::ofstream(SHEET, std::ios::binary) << mSheet;
+        }
     }
 
     // Keeps the zoom inside 1..12: Z zooms in, shift-Z out.
@@ -139,12 +187,23 @@ protected:
         if (!heldButtons.erase(which)) heldButtons.insert(which);
     }
 
-    // Fails on an ERROR or FATAL line, then forgets the log so that it does not count as growth.
+    // Fails on an ERROR or FATAL line, counts the sheet's reloads and refusals, then forgets the
+    // log so that it does not count as growth.
     void checkAndClearLog() {
         std::string text = logText.str();
         EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
         EXPECT_EQ(text.find("FATAL"), std::string::npos) << text;
+        sheetReloads += occurrences(text, std::string("Reloading \"./") + SHEET + "\"");
+        brokenSheets += occurrences(text, "\"entities/xmas/moonbug.png\" changed but does not load");
+        oversizedSheets +=
+            occurrences(text, "\"entities/xmas/moonbug.png\" is " +
+                                  std::to_string(sf::Texture::getMaximumSize() + 1) + " x 1 pixels");
         logText.str("");
+    }
+    static int occurrences(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
     }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRandom); }
@@ -155,6 +214,14 @@ protected:
 
     std::mt19937 mRandom{20261218};
     sf::Keyboard::Key mHeading = sf::Keyboard::D;
+    zbtest::TempRoot mGame;
+    boost::filesystem::path mPreviousFolder = boost::filesystem::current_path();
+    std::string mSheet;  // the moonbug sheet as built
+    int mFrames = 0;
+    int mSaves = 0;
+    int sheetReloads = 0;
+    int brokenSheets = 0;
+    int oversizedSheets = 0;
 };
 
 TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
@@ -177,6 +244,12 @@ TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
     }
     checkAndClearLog();
     ASSERT_TRUE(xmas::G->window->isOpen());
+    if (mSaves > 4) {
+        // Every kind of save was seen: new pixels and the original reload, the others warn.
+        EXPECT_GE(sheetReloads, 2);
+        EXPECT_GE(brokenSheets, 1);
+        EXPECT_GE(oversizedSheets, 1);
+    }
 
     std::size_t heapAfter = heapInUse();
     std::size_t chunksAfter = ChunkCount::of(*xmas::G->world);
@@ -187,7 +260,8 @@ TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
               << " KiB, player at column start + "
               << static_cast<int>(xmas::positionOf(player()).x - xmas::PLAYER_START.x) << ", zoom "
               << state().zoomLevel << ", time multiplier " << game->timeMultiplier << ", player in "
-              << playerChunks.size() << " chunks, " << jumps << " jumps\n";
+              << playerChunks.size() << " chunks, " << jumps << " jumps, sheet saves " << mSaves << " ("
+              << sheetReloads << " reloaded, " << brokenSheets << " broken, " << oversizedSheets << " too large)\n";
     EXPECT_LE(growth, allowed) << "heap grew by " << growth << " bytes for " << chunksAfter - chunksBefore
                                << " new chunks";
     EXPECT_LE(chunksAfter - chunksBefore, CHUNKS_PER_PLAYER_CHUNK * playerChunks.size() + CHUNKS_PER_JUMP * jumps)

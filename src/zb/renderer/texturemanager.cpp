@@ -58,8 +58,8 @@ void ResourceManager<sf::Texture>::reload(const path& relative, sf::Image image)
     if (fits) LOG_INFO(log) << "Reloading " << mRootPath / relative;
     if (!fits || !replacePixels(id, image)) {
         LOG_WARN(log) << "Sheet " << relative << " is " << size.x << " x " << size.y
-                      << " pixels, which no texture of this graphics card can hold (at most " << largest << " x "
-                      << largest << "); keeping its old pixels";
+                      << " pixels, which no texture of this graphics card can hold (at most " << largest
+                      << " x " << largest << "); keeping its old pixels";
     }
 }
 

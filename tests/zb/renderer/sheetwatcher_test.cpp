@@ -162,9 +162,10 @@ TEST_F(SheetWatcherTest, ASheetGrownPastTheLargestTextureWarnsAndKeepsItsPixels)
         EXPECT_EQ(pixel(0), sf::Color::Green);
         std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         std::string most = std::to_string(largest) + " x " + std::to_string(largest);
-        EXPECT_TRUE(log.hasLine("WARN", "Sheet \"a.png\" is " + size +
-                                            " pixels, which no texture of this graphics card can hold (at most " +
-                                            most + "); keeping its old pixels"))
+        EXPECT_TRUE(
+            log.hasLine("WARN", "Sheet \"a.png\" is " + size +
+                                    " pixels, which no texture of this graphics card can hold (at most " +
+                                    most + "); keeping its old pixels"))
             << log.text();
     }
     edit("a.png", sf::Color::Blue);
