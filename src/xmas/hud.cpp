@@ -14,7 +14,9 @@ const char* const STORY_TEXT =
     "Click, press, or smash something to start...\nOh and this game has no sound, \n"
     "so please make the sound effects yourself.\n -QK\n";
 
-const char* const MAKER_ADDRESS = "zorbins-xmas.example.org";
+// The host of the project's homepage (ZB_WEB_ADDRESS in cmake/install.cmake): the whole address
+// would not fit the 800 pixel window.
+const char* const MAKER_ADDRESS = "c-seed-943ffc92.example";
 
 namespace {
 
