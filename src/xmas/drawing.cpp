@@ -33,11 +33,16 @@ sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
     return {r.x, 2 * G->camera->getChunkRelativePosition().y - r.y};
 }
 
+void Game::redraw() { draw(playerSnapshot()); }
+
 void Game::draw(const zb::WorldPosition& p) {
     sf::RenderWindow& window = *G->window;
     window.setView(pixelView(window));
     mState.sky->render(&window, G->camera.get());
-    mState.background->render(&window, G->camera.get());
+    if (submission == Submission::Batched)
+        mState.background->render(&window, G->camera.get());
+    else
+        mState.background->renderOneCopyEach(&window, G->camera.get());
 
     G->camera->updateView(&window, &mState.view);
     if (!zb::isEmptyView(mState.view)) drawWorld(p);
@@ -52,18 +57,23 @@ void Game::drawWorld(const zb::WorldPosition& p) {
     sf::RenderWindow& window = *G->window;
     window.setView(mState.view);
     drawHouseWall();
+    zb::TargetSink direct(window);
+    zb::SpriteSink& sprites = submission == Submission::Batched ? static_cast<zb::SpriteSink&>(mBatch) : direct;
+    mBatch.begin(window);
     zb::Entity& door = *G->entitySystem->lookup(mState.doorEntity);
-    drawSprite(mState.doorSprite, positionOf(door), DOOR_RAISE, false);
+    drawSprite(sprites, mState.doorSprite, positionOf(door), DOOR_RAISE);
+    mBatch.flush();
     G->renderSystem->render(G->camera.get(), &mState.view);
     if (mState.playerCompositeComponent != zb::InvalidID) {
         sf::Vector2f at = placed(p);
-        G->compositeSpriteSystem->renderSprite(SPRITE_SCALE, SPRITE_SCALE, at.x, at.y,
+        G->compositeSpriteSystem->renderSprite(sprites, SPRITE_SCALE, SPRITE_SCALE, at.x, at.y,
                                                mState.playerCompositeComponent, mState.showPivots);
     }
-    drawMoonbugs();
+    drawMoonbugs(sprites);
     unsigned tree = mState.xmasTreeLit ? mState.treeOnEntity : mState.treeOffEntity;
     unsigned treeSprite = mState.xmasTreeLit ? mState.treeOnSprite : mState.treeOffSprite;
-    drawSprite(treeSprite, positionOf(*G->entitySystem->lookup(tree)), 0.0f, false);
+    drawSprite(sprites, treeSprite, positionOf(*G->entitySystem->lookup(tree)), 0.0f);
+    mBatch.flush();
 }
 
 void Game::drawHouseWall() {
@@ -71,20 +81,20 @@ void Game::drawHouseWall() {
 }
 
 // raise: how far above its placed point the sprite is drawn, in blocks.
-void Game::drawSprite(unsigned component, const zb::WorldPosition& q, float raise, bool pivots) {
+void Game::drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldPosition& q, float raise) {
     sf::Vector2f at = placed(q);
-    G->spriteSystem->renderSprite(SPRITE_SCALE, SPRITE_SCALE, at.x, at.y - raise, component, pivots);
+    G->spriteSystem->renderSprite(sink, SPRITE_SCALE, SPRITE_SCALE, at.x, at.y - raise, component);
 }
 
-void Game::drawMoonbugs() {
+void Game::drawMoonbugs(zb::SpriteSink& sink) {
     for (const Moonbug& bug : mState.moonbugs) {
         zb::WorldPosition q = positionOf(*G->entitySystem->lookup(bug.entity));
-        drawSprite(bug.spriteComponent, q, 0.0f, mState.showPivots);
+        drawSprite(sink, bug.spriteComponent, q, 0.0f);
         if (!mState.showPivots) continue;
         float half = MOONBUG_MARKER_SIDE / 2;
-        G->window->draw(flatRectangle(placed(q) - sf::Vector2f(half, half),
-                                      sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
-                                      sf::Color(255, 255, 255, 100)));
+        sink.drawable(flatRectangle(placed(q) - sf::Vector2f(half, half),
+                                    sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
+                                    sf::Color(255, 255, 255, 100)));
     }
 }
 

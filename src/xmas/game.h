@@ -8,6 +8,7 @@
 
 #include "xmas/liveinput.h"
 #include "xmas/loopstate.h"
+#include "zb/renderer/spritebatch.h"
 #include "zb/world/worldposition.h"
 
 namespace xmas {
@@ -16,6 +17,11 @@ extern const zb::WorldPosition PLAYER_START;
 extern const zb::WorldPosition CAMERA_START;
 constexpr double SKY_TIME_SCALE = 400.0;  // simulated seconds of sky time per second
 constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a block
+
+// How a frame's sprites and background copies reach the renderer: gathered into as few draw calls
+// as their textures and order allow, or one call each, the plain way, kept as the reference the
+// batches are checked and measured against. Both draw the same pixels.
+enum class Submission { Batched, OneCallEach };
 
 class Game {
 public:
@@ -31,9 +37,13 @@ public:
     // One frame from the given events, without display.
     void step(const std::vector<sf::Event>& events);
 
+    // Draws the current state once more, as the last step drew it, without display.
+    void redraw();
+
     LoopState& state() { return mState; }
     // Scales the simulated step; never below 0.
     double timeMultiplier = 1.0;
+    Submission submission = Submission::Batched;
 
 private:
     // Frame steps, in order.
@@ -71,12 +81,13 @@ private:
     sf::Vector2f placed(const zb::WorldPosition& q) const;
     void drawWorld(const zb::WorldPosition& p);
     void drawHouseWall();
-    void drawSprite(unsigned component, const zb::WorldPosition& q, float raise, bool pivots);
-    void drawMoonbugs();
+    void drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldPosition& q, float raise);
+    void drawMoonbugs(zb::SpriteSink& sink);
     void drawOverlay();
 
     LiveInput mInput;
     LoopState mState;
+    zb::SpriteBatch mBatch;
 };
 
 // Ends a run: releases the game and what its state holds (the sheet watcher, sky, font, moonbug

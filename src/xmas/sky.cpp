@@ -56,6 +56,15 @@ std::shared_ptr<sf::Shader> loadFragmentShader(const char* file) {
     return shader;
 }
 
+// The first row holding a pixel whose alpha is not 0; the image's height when none does.
+int firstRowWithAlpha(const sf::Image& image) {
+    sf::Vector2u size = image.getSize();
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x)
+            if (image.getPixel(x, y).a != 0) return static_cast<int>(y);
+    return static_cast<int>(size.y);
+}
+
 // Whether a star's square with its top-left corner at `corner` overlaps the window, which spans
 // x in [-W/2, W/2] and y in [-H, 0] in the star view.
 bool squareInStarView(sf::Vector2f corner, sf::Vector2f size) {
@@ -173,9 +182,11 @@ Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(
         mUseShader = false;
         return;
     }
+    sf::Image picture;
     mTexture = std::make_shared<sf::Texture>();
-    bool loaded = mTexture->loadFromFile("core/xmas/entities/xmas/bg.png");
+    bool loaded = picture.loadFromFile("core/xmas/entities/xmas/bg.png") && mTexture->loadFromImage(picture);
     CHECK(loaded) << "Couldn't load bg layer!";
+    mFirstShownRow = firstRowWithAlpha(picture);
 }
 
 void Background::update(double) {}
@@ -187,20 +198,39 @@ std::vector<float> Background::layerPositions(float cx, float layerWidth, float 
     return xs;
 }
 
-void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
-    if (!mUseShader) return;
-    sf::Vector2f size = targetSize(*target);
+std::vector<float> Background::prepare(sf::RenderTarget& target, zb::Camera& camera, float& top) {
+    sf::Vector2f size = targetSize(target);
     mShader->setUniform("texture", sf::Shader::CurrentTexture);
     setCommonUniforms(*mShader, size, static_cast<float>(mSky->getTimeOfDay() / 3600.0 / 24.0),
                       mSky->skyColourTexture());
     mShader->setUniform("fade", BACKGROUND_FADE);
-
     sf::Sprite layer(*mTexture);
     layer.setScale(LAYER_SCALE, LAYER_SCALE);
-    const float layerWidth = layer.getGlobalBounds().width;
-    const float y = size.y - layer.getGlobalBounds().height;
-    for (float x : layerPositions(camera->getChunkRelativePosition().x, layerWidth, size.x)) {
-        layer.setPosition(x, y);
+    top = size.y - layer.getGlobalBounds().height;
+    return layerPositions(camera.getChunkRelativePosition().x, layer.getGlobalBounds().width, size.x);
+}
+
+void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
+    if (!mUseShader) return;
+    float top = 0.0f;
+    std::vector<float> xs = prepare(*target, *camera, top);
+    // The rows above the first shown one are left out; the picture's anchor stays its top left.
+    zb::SpritePicture shown;
+    sf::Vector2i picture(mTexture->getSize());
+    shown.rect = sf::IntRect(0, mFirstShownRow, picture.x, picture.y - mFirstShownRow);
+    shown.ay = static_cast<std::int16_t>(-mFirstShownRow);
+    mCopies.begin(*target);
+    for (float x : xs) mCopies.picture(*mTexture, shown, 0, x, top, LAYER_SCALE, LAYER_SCALE);
+    mCopies.flush(sf::RenderStates(mShader.get()));
+}
+
+void Background::renderOneCopyEach(sf::RenderTarget* target, zb::Camera* camera) {
+    if (!mUseShader) return;
+    float top = 0.0f;
+    sf::Sprite layer(*mTexture);
+    layer.setScale(LAYER_SCALE, LAYER_SCALE);
+    for (float x : prepare(*target, *camera, top)) {
+        layer.setPosition(x, top);
         target->draw(layer, mShader.get());
     }
 }

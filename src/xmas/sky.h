@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "zb/renderer/spritebatch.h"
+
 namespace zb {
 class Camera;
 }
@@ -73,7 +75,9 @@ private:
 };
 
 // A picture of hills and pines repeated across the bottom of the window, scrolled by the camera
-// and tinted by the sky. Drawn only with shaders.
+// and tinted by the sky. Drawn only with shaders. The picture's top rows are wholly transparent
+// (sky shows through them): the copies start at the first row that shows anything, which leaves
+// the same pixels and spares the shader those rows.
 class Background {
 public:
     static constexpr float LAYER_SCALE = 2.0f;  // window pixels per picture pixel
@@ -85,20 +89,31 @@ public:
     // Nothing moves by itself.
     void update(double dt);
     // Draws the layer copies side by side over the width of the target, standing on its lower
-    // edge, shifted one picture width for every chunk the camera crosses.
+    // edge, shifted one picture width for every chunk the camera crosses, in one draw call.
     void render(sf::RenderTarget* target, zb::Camera* camera);
+    // The same pixels, one sprite and one draw call per copy: the plain way, kept as the
+    // reference the single call is checked and measured against.
+    void renderOneCopyEach(sf::RenderTarget* target, zb::Camera* camera);
 
     // Left edges of the copies for a camera at chunk-relative column cx (0 to 256): the first at
     // -(cx / 256) * layerWidth, then every layerWidth until one would start at or past the right.
     static std::vector<float> layerPositions(float cx, float layerWidth, float targetWidth);
 
     bool usesShader() const { return mUseShader; }
+    // The first row of the picture with a pixel that is not wholly transparent; its height when
+    // there is none.
+    int firstShownRow() const { return mFirstShownRow; }
 
 private:
+    // Sets the shader's uniforms for the target and returns the copies' left edges and their top.
+    std::vector<float> prepare(sf::RenderTarget& target, zb::Camera& camera, float& top);
+
     Sky* mSky;
     std::shared_ptr<sf::Texture> mTexture;
     std::shared_ptr<sf::Shader> mShader;
     bool mUseShader;
+    int mFirstShownRow = 0;
+    zb::SpriteBatch mCopies;
 };
 
 }  // namespace xmas

@@ -179,6 +179,11 @@ void CompositeSpriteSystem::renderSprite(float sx, float sy, float x, float y, u
     renderHumanoidSpriteDriver(*lookup(handle), x, y, sx, sy, *mWindow, *mSprites, *mTextures, showPivots);
 }
 
+void CompositeSpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle,
+                                         bool showPivots) {
+    renderHumanoidSpriteDriver(*lookup(handle), x, y, sx, sy, sink, *mSprites, *mTextures, showPivots);
+}
+
 void CompositeSpriteSystem::debugRenderAll(float scale, float x0, float y0, bool showPivots) {
     CHECK(mWindow) << "the composite sprite system was made without a window to draw into";
     const float step = 24 * scale;

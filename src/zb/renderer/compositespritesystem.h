@@ -14,6 +14,7 @@
 #include "zb/renderer/compositesprite.h"
 #include "zb/renderer/spritemanager.h"
 #include "zb/renderer/spritemap.h"
+#include "zb/renderer/spritesink.h"
 #include "zb/renderer/texturemanager.h"
 #include "zb/system/entitysystem.h"
 #include "zb/system/ids.h"
@@ -83,6 +84,8 @@ public:
     // Draws record `handle` with its root anchor at (x, y); (sx, sy) from texture pixels to view
     // units, 0.125 in the game.
     void renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots);
+    // The same, sent to `sink` instead of straight into the window.
+    void renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle, bool showPivots);
     // Draws every record side by side in rows from (x, y), 24 texture pixels apart.
     void debugRenderAll(float scale, float x, float y, bool showPivots);
 

@@ -3,7 +3,6 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 
 #include "zb/logging/log.h"
-#include "zb/renderer/spritedrawing.h"
 #include "zb/renderer/spriteframe.h"
 
 namespace zb {
@@ -19,17 +18,17 @@ unsigned spriteIdFor(const SubDriver& s, const CompositeSprite& cs) {
     return entry == map.end() ? 0 : entry->second;
 }
 
-void drawAnchorMarker(sf::RenderTarget& window, float x, float y, float side) {
+void drawAnchorMarker(SpriteSink& sink, float x, float y, float side) {
     sf::RectangleShape marker(sf::Vector2f(side, side));
     marker.setPosition(x, y);
     marker.setFillColor(sf::Color(255, 255, 255, 255));
     marker.setOutlineThickness(0);
     marker.setOutlineColor(sf::Color::Black);
-    window.draw(marker);
+    sink.drawable(marker);
 }
 
 void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, float sx, float sy,
-              sf::RenderTarget& window, SpriteManager& sprites, ResourceManager<sf::Texture>& textures,
+              SpriteSink& sink, SpriteManager& sprites, ResourceManager<sf::Texture>& textures,
               bool showPivots) {
     const Sprite* sprite = sprites.getSprite(spriteIdFor(s, cs));
     if (!sprite) LOG_FATAL(log) << "Check failed: sprite!=NULL: ";
@@ -39,14 +38,21 @@ void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, f
     const sf::Texture* tex = textures.get(picture.texture);
     if (!tex) LOG_FATAL(log) << "Check failed: tex!=NULL: ";
     float px = x + sx * s.x, py = y + sy * s.y;
-    drawPicture(window, *tex, picture, sprite->flip, px, py, sx, sy);
-    if (showPivots) drawAnchorMarker(window, px, py, sx);
+    sink.picture(*tex, picture, sprite->flip, px, py, sx, sy);
+    if (showPivots) drawAnchorMarker(sink, px, py, sx);
 }
 
 }  // namespace
 
 sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, float y, float sx, float sy,
                                        sf::RenderTarget& window, SpriteManager& sprites,
+                                       ResourceManager<sf::Texture>& textures, bool showPivots) {
+    TargetSink sink(window);
+    return renderHumanoidSpriteDriver(record, x, y, sx, sy, sink, sprites, textures, showPivots);
+}
+
+sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, float y, float sx, float sy,
+                                       SpriteSink& sink, SpriteManager& sprites,
                                        ResourceManager<sf::Texture>& textures, bool showPivots) {
     const CompositeSprite* cs = sprites.getCompositeSprite(record.driver.compositeSprite);
     // The failures spell their condition out, so the message stays exact however the code is laid out.
@@ -56,7 +62,7 @@ sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, flo
     if (!parts.empty()) {
         for (int p : order) {
             if (parts[p].enabled)
-                drawPart(parts[p], *cs, x, y, sx, sy, window, sprites, textures, showPivots);
+                drawPart(parts[p], *cs, x, y, sx, sy, sink, sprites, textures, showPivots);
         }
     }
     return sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(sx * 8.0),

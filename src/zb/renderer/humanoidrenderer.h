@@ -4,6 +4,7 @@
 
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/renderer/spritemanager.h"
+#include "zb/renderer/spritesink.h"
 #include "zb/renderer/texturemanager.h"
 
 namespace zb {
@@ -15,6 +16,10 @@ namespace zb {
 // A record without a template (not yet initialised) is fatal.
 sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, float y, float sx, float sy,
                                        sf::RenderTarget& window, SpriteManager& sprites,
+                                       ResourceManager<sf::Texture>& textures, bool showPivots);
+// The same, sent to `sink`.
+sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, float y, float sx, float sy,
+                                       SpriteSink& sink, SpriteManager& sprites,
                                        ResourceManager<sf::Texture>& textures, bool showPivots);
 
 // No longer supported: a call is fatal.

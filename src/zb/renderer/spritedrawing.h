@@ -1,4 +1,5 @@
 #pragma once
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <cstdint>
@@ -12,5 +13,8 @@ namespace zb {
 // sheet, so its anchor stays in the mirrored picture's own coordinates, as mirrored copies store it.
 void drawPicture(sf::RenderTarget& target, const sf::Texture& texture, const SpritePicture& picture,
                  std::uint32_t flip, float x, float y, float sx, float sy);
+
+// The sheet rectangle read for a picture with these flip bits: a mirrored axis runs backwards.
+sf::IntRect mirroredRect(sf::IntRect rect, std::uint32_t flip);
 
 }  // namespace zb

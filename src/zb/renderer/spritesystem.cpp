@@ -1,7 +1,6 @@
 #include "zb/renderer/spritesystem.h"
 
 #include "zb/logging/log.h"
-#include "zb/renderer/spritedrawing.h"
 #include "zb/renderer/spriteframe.h"
 #include "zb/system/attreg.h"
 
@@ -57,17 +56,27 @@ void SpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned h
     renderSpriteDriver(lookup(handle)->driver, x, y, sx, sy, *mWindow, *mSprites, *mTextures, showPivots);
 }
 
+void SpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle) {
+    renderSpriteDriver(lookup(handle)->driver, x, y, sx, sy, sink, *mSprites, *mTextures);
+}
+
 void SpriteSystem::debugRenderAll(int, int, int, bool) { LOG_FATAL(log) << "Unimplemented!"; }
 
 sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy,
                                sf::RenderTarget& window, SpriteManager& sprites,
                                ResourceManager<sf::Texture>& textures, bool) {
+    TargetSink sink(window);
+    return renderSpriteDriver(driver, x, y, sx, sy, sink, sprites, textures);
+}
+
+sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy, SpriteSink& sink,
+                               SpriteManager& sprites, ResourceManager<sf::Texture>& textures) {
     const Sprite* sprite = sprites.getSprite(driver.sprite);
     if (!sprite) return sf::IntRect(0, 0, 0, 0);
     SpritePicture picture;
     if (!pictureOf(*sprite, driver.frame, picture))
         return sf::IntRect(static_cast<int>(x), static_cast<int>(y), 0, 0);
-    drawPicture(window, *textures.get(picture.texture), picture, sprite->flip, x, y, sx, sy);
+    sink.picture(*textures.get(picture.texture), picture, sprite->flip, x, y, sx, sy);
     return sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(sx * picture.rect.width),
                        static_cast<int>(sy * picture.rect.height));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "zb/renderer/spritemanager.h"
+#include "zb/renderer/spritesink.h"
 #include "zb/renderer/texturemanager.h"
 #include "zb/system/entitysystem.h"
 #include "zb/system/ids.h"
@@ -42,6 +43,8 @@ public:
     // Draws record `handle` with its anchor at (x, y); (sx, sy) from texture pixels to view units,
     // 0.125 in the game.
     void renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots);
+    // The same, sent to `sink` instead of straight into the window.
+    void renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle);
     // Not available: a call is fatal.
     void debugRenderAll(int, int, int, bool);
 
@@ -62,5 +65,8 @@ private:
 sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy,
                                sf::RenderTarget& window, SpriteManager& sprites,
                                ResourceManager<sf::Texture>& textures, bool showPivots);
+// The same, sent to `sink`.
+sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy, SpriteSink& sink,
+                               SpriteManager& sprites, ResourceManager<sf::Texture>& textures);
 
 }  // namespace zb

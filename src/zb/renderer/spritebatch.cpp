@@ -1,0 +1,97 @@
+#include "zb/renderer/spritebatch.h"
+
+#include <SFML/Graphics/Transformable.hpp>
+#include <algorithm>
+#include <cstdlib>
+
+#include "zb/logging/log.h"
+
+namespace zb {
+
+namespace {
+
+// The corners of a sprite showing `rect`, in the order its triangle strip draws them, positions
+// in texture pixels from its top left and texture coordinates in the sheet.
+void spriteCorners(const sf::IntRect& rect, sf::Vertex (&corners)[4]) {
+    float width = static_cast<float>(std::abs(rect.width)), height = static_cast<float>(std::abs(rect.height));
+    float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
+    float right = left + rect.width, bottom = top + rect.height;
+    corners[0] = sf::Vertex({0, 0}, {left, top});
+    corners[1] = sf::Vertex({0, height}, {left, bottom});
+    corners[2] = sf::Vertex({width, 0}, {right, top});
+    corners[3] = sf::Vertex({width, height}, {right, bottom});
+}
+
+bool outside(const sf::Vertex (&corners)[4], const sf::FloatRect& visible) {
+    float left = corners[0].position.x, right = left, top = corners[0].position.y, bottom = top;
+    for (const sf::Vertex& c : corners) {
+        left = std::min(left, c.position.x);
+        right = std::max(right, c.position.x);
+        top = std::min(top, c.position.y);
+        bottom = std::max(bottom, c.position.y);
+    }
+    return right <= visible.left || left >= visible.left + visible.width || bottom <= visible.top ||
+           top >= visible.top + visible.height;
+}
+
+}  // namespace
+
+sf::FloatRect visibleArea(const sf::RenderTarget& target) {
+    const sf::View& view = target.getView();
+    sf::IntRect port = target.getViewport(view);
+    const sf::Vector2i corners[4] = {{port.left, port.top},
+                                     {port.left + port.width, port.top},
+                                     {port.left, port.top + port.height},
+                                     {port.left + port.width, port.top + port.height}};
+    sf::Vector2f low = target.mapPixelToCoords(corners[0], view), high = low;
+    for (const sf::Vector2i& c : corners) {
+        sf::Vector2f p = target.mapPixelToCoords(c, view);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return sf::FloatRect(low, high - low);
+}
+
+void SpriteBatch::begin(sf::RenderTarget& target) {
+    mTarget = &target;
+    mVisible = visibleArea(target);
+    mVertices.clear();
+    mRuns.clear();
+}
+
+void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x,
+                          float y, float sx, float sy) {
+    CHECK(mTarget) << "a sprite batch was given a picture before it was begun";
+    sf::Vertex corners[4];
+    spriteCorners(mirroredRect(picture.rect, flip), corners);
+    // The library's own transform code, so the corners come out bit for bit as a drawn sprite's.
+    sf::Transformable placement;
+    placement.setOrigin(picture.ax, picture.ay);
+    placement.setPosition(x, y);
+    placement.setScale(sx, sy);
+    const sf::Transform& transform = placement.getTransform();
+    for (sf::Vertex& c : corners) c.position = transform.transformPoint(c.position);
+    if (outside(corners, mVisible)) return;
+
+    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mVertices.size(), 0});
+    // The strip's two triangles, each with its vertices in the order the strip hands them on.
+    for (int k : {0, 1, 2, 2, 1, 3}) mVertices.push_back(corners[k]);
+    mRuns.back().count += 6;
+}
+
+void SpriteBatch::drawable(const sf::Drawable& drawable) {
+    CHECK(mTarget) << "a sprite batch was given a drawable before it was begun";
+    flush();
+    mTarget->draw(drawable);
+}
+
+void SpriteBatch::flush(sf::RenderStates states) {
+    for (const Run& run : mRuns) {
+        states.texture = run.texture;
+        mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
+    }
+    mVertices.clear();
+    mRuns.clear();
+}
+
+}  // namespace zb

@@ -1,0 +1,50 @@
+#pragma once
+// Pictures gathered and drawn in as few calls as their textures and order allow: consecutive
+// pictures on one texture form a run, and a run is one vertex array and one draw call. Each
+// picture becomes the two triangles a sprite is drawn as, its corners transformed on the CPU by
+// the library's own transform code, exactly as the library pre-transforms a single sprite's four
+// vertices before drawing it, so every vertex lands where one call per picture puts it and the
+// pixels are the same. A picture lying wholly outside the target's view is left out: it would
+// cover no pixel.
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <vector>
+
+#include "zb/renderer/spritesink.h"
+
+namespace zb {
+
+class SpriteBatch : public SpriteSink {
+public:
+    // Starts gathering for the target in its current view, which must stay set until the last
+    // flush. What was gathered before and not flushed is dropped.
+    void begin(sf::RenderTarget& target);
+
+    void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x, float y,
+                 float sx, float sy) override;
+    // Flushes the runs, so the drawable covers them, and draws it at once.
+    void drawable(const sf::Drawable& drawable) override;
+
+    // Draws the gathered runs in order, one call each, with the given states (their texture
+    // replaced by each run's own), and empties the batch.
+    void flush(sf::RenderStates states = sf::RenderStates::Default);
+
+    // Runs gathered since the last flush.
+    std::size_t pendingRuns() const { return mRuns.size(); }
+
+private:
+    struct Run {
+        const sf::Texture* texture;
+        std::size_t first, count;  // vertices
+    };
+
+    sf::RenderTarget* mTarget = nullptr;
+    sf::FloatRect mVisible;  // view units
+    std::vector<sf::Vertex> mVertices;
+    std::vector<Run> mRuns;
+};
+
+// The smallest view-aligned box around the part of the view the target shows, in view units.
+sf::FloatRect visibleArea(const sf::RenderTarget& target);
+
+}  // namespace zb
