@@ -2,8 +2,12 @@
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "zb/renderer/opaquedrawing.h"
+#include "zb/renderer/visiblearea.h"
 #include "zb/system/attreg.h"
 
 namespace zb {
@@ -48,26 +52,31 @@ unsigned triangleQuarterTurns(Block block) {
     return ceiling ? 0 : 1;
 }
 
-template <typename Draw>
-void RenderSystem::forEachVisibleTile(Camera* camera, sf::View* view, Draw draw) {
-    if (isEmptyView(*view)) return;
+void RenderSystem::findVisibleGrid(Camera* camera, sf::View* view, VisibleGrid& grid) const {
     sf::Vector2u size = mTarget->getSize();
     float cy = worldToChunkRelativeCoords(*camera, camera->getPosition()).y;
     // The view is mirrored about cy, so the top-left pixel names the bottom-left cell.
-    WorldPosition start =
-        chunkRelativeToWorldCoords(*camera, windowToChunkRelativeCoords(*mTarget, *view, 0, 0));
+    grid.start = chunkRelativeToWorldCoords(*camera, windowToChunkRelativeCoords(*mTarget, *view, 0, 0));
     float zoom = camera->getZoom();
     unsigned cols = static_cast<unsigned>(std::ceil(static_cast<float>(size.x >> 3) / zoom) + 1);
     unsigned rows = static_cast<unsigned>(std::ceil(static_cast<float>(size.y >> 3) / zoom) + 1);
-    for (unsigned i = 0; i <= cols; ++i) {
-        unsigned x = start.x + i;
-        float left = worldToChunkRelativeCoords(*camera, {x, 0, 0.0f, 0.0f}).x;
-        for (unsigned j = 0; j <= rows; ++j) {
-            unsigned y = start.y + j;
-            Block block = *mWorld->getBlock(x, y);
-            if (block == BL_AIR) continue;
-            float top = 2 * cy - worldToChunkRelativeCoords(*camera, {x, y, 0.0f, 0.0f}).y - 1;
-            draw(block, left, top, i, j);
+    grid.cells = {cols + 1, rows + 1};
+    grid.left.resize(grid.cells.x);
+    grid.top.resize(grid.cells.y);
+    for (unsigned i = 0; i < grid.cells.x; ++i)
+        grid.left[i] = worldToChunkRelativeCoords(*camera, {grid.start.x + i, 0, 0.0f, 0.0f}).x;
+    for (unsigned j = 0; j < grid.cells.y; ++j)
+        grid.top[j] = 2 * cy - worldToChunkRelativeCoords(*camera, {0, grid.start.y + j, 0.0f, 0.0f}).y - 1;
+}
+
+template <typename Draw>
+void RenderSystem::forEachVisibleTile(Camera* camera, sf::View* view, Draw draw) {
+    if (isEmptyView(*view)) return;
+    findVisibleGrid(camera, view, mGrid);
+    for (unsigned i = 0; i < mGrid.cells.x; ++i) {
+        for (unsigned j = 0; j < mGrid.cells.y; ++j) {
+            Block block = *mWorld->getBlock(mGrid.start.x + i, mGrid.start.y + j);
+            if (block != BL_AIR) draw(block, mGrid.left[i], mGrid.top[j], i, j);
         }
     }
 }
@@ -97,45 +106,102 @@ void RenderSystem::renderTilesPerCell(Camera* camera, sf::View* view) {
     });
 }
 
-void RenderSystem::appendRun(const SquareRun& run) {
-    if (run.cells == 0) return;
-    const sf::Vector2f corners[4] = {
-        {run.left, run.top}, {run.left + 1, run.top}, {run.left + 1, run.bottom}, {run.left, run.bottom}};
+namespace {
+
+// Corners on the box's edges stay inside the view by this share of a pixel: far too little to
+// change which pixel centres a shape covers.
+const float BOX_INSET = 1.0f / 64;
+
+// The visible box, moved in from every edge by BOX_INSET of a pixel.
+sf::FloatRect insetVisibleBox(const sf::RenderTarget& target) {
+    sf::FloatRect box = visibleArea(target);
+    sf::Vector2f inset(box.width / target.getSize().x * BOX_INSET, box.height / target.getSize().y * BOX_INSET);
+    return sf::FloatRect(box.left + inset.x, box.top + inset.y, box.width - 2 * inset.x, box.height - 2 * inset.y);
+}
+
+using Polygon = std::vector<sf::Vector2f>;
+
+// Sutherland-Hodgman: the part of a convex polygon on the inner side of one axis-aligned line.
+Polygon clipAgainst(const Polygon& in, int axis, float bound, bool keepBelow) {
+    Polygon out;
+    auto inside = [&](sf::Vector2f p) { return keepBelow ? (axis ? p.y : p.x) <= bound : (axis ? p.y : p.x) >= bound; };
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        sf::Vector2f a = in[k], b = in[(k + 1) % in.size()];
+        if (inside(a)) out.push_back(a);
+        if (inside(a) != inside(b)) {
+            float av = axis ? a.y : a.x, bv = axis ? b.y : b.x;
+            float t = (bound - av) / (bv - av);
+            sf::Vector2f p = a + (b - a) * t;
+            (axis ? p.y : p.x) = bound;
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+bool inBox(sf::Vector2f p, const sf::FloatRect& box) {
+    return p.x >= box.left && p.x <= box.left + box.width && p.y >= box.top && p.y <= box.top + box.height;
+}
+
+}  // namespace
+
+void RenderSystem::appendRect(float left, float top, float right, float bottom, const sf::FloatRect& box) {
+    left = std::max(left, box.left);
+    right = std::min(right, box.left + box.width);
+    top = std::max(top, box.top);
+    bottom = std::min(bottom, box.top + box.height);
+    if (left >= right || top >= bottom) return;
+    const sf::Vector2f corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) mVertices.emplace_back(corners[k], TILE_COLOUR);
 }
 
-void RenderSystem::appendTriangle(Block block, float left, float top) {
+void RenderSystem::appendTriangle(Block block, float left, float top, const sf::FloatRect& box) {
     // Clockwise from the top-left, in view coordinates (y down); the right angle and its two
     // neighbours, turned as the per-cell triangle is.
     const sf::Vector2f corners[4] = {{left, top}, {left + 1, top}, {left + 1, top + 1}, {left, top + 1}};
     unsigned turns = triangleQuarterTurns(block);
-    for (unsigned k = 0; k < 3; ++k) mVertices.emplace_back(corners[(turns + k) & 3], TILE_COLOUR);
-}
-
-void RenderSystem::batchTile(SquareRun& run, Block block, float left, float top, unsigned column,
-                             unsigned row) {
-    if (isTriangleBlock(block)) {
-        appendTriangle(block, left, top);
-    } else if (run.cells && run.column == column && run.lastRow + 1 == row) {
-        // rows grow upward, so the run's top edge moves up
-        run.top = top;
-        run.lastRow = row;
-        ++run.cells;
-    } else {
-        appendRun(run);
-        run = {column, row, 1, left, top, top + 1};
+    const sf::Vector2f triangle[3] = {corners[turns & 3], corners[(turns + 1) & 3], corners[(turns + 2) & 3]};
+    if (inBox(triangle[0], box) && inBox(triangle[1], box) && inBox(triangle[2], box)) {
+        for (const sf::Vector2f& p : triangle) mVertices.emplace_back(p, TILE_COLOUR);
+        return;
     }
+    Polygon shown(triangle, triangle + 3);
+    shown = clipAgainst(shown, 0, box.left, false);
+    shown = clipAgainst(shown, 0, box.left + box.width, true);
+    shown = clipAgainst(shown, 1, box.top, false);
+    shown = clipAgainst(shown, 1, box.top + box.height, true);
+    for (std::size_t k = 1; k + 1 < shown.size(); ++k)
+        for (const sf::Vector2f& p : {shown[0], shown[k], shown[k + 1]}) mVertices.emplace_back(p, TILE_COLOUR);
 }
 
 void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
+    if (isEmptyView(*view)) return;
     mVertices.clear();
-    SquareRun run;
-    forEachVisibleTile(camera, view,
-                       [this, &run](Block block, float left, float top, unsigned column, unsigned row) {
-                           batchTile(run, block, left, top, column, row);
-                       });
-    appendRun(run);
-    if (!mVertices.empty()) mTarget->draw(mVertices.data(), mVertices.size(), sf::Triangles);
+    findVisibleGrid(camera, view, mGrid);
+    mSquares.reset(mGrid.cells.x, mGrid.cells.y);
+    const sf::FloatRect box = insetVisibleBox(*mTarget);
+    // The same cells as forEachVisibleTile, walked along the rows a chunk row at a time: the order
+    // changes no pixel, and one lookup serves up to 256 cells.
+    for (unsigned j = 0; j < mGrid.cells.y; ++j) {
+        for (unsigned i = 0, count = 0; i < mGrid.cells.x; i += count) {
+            const Block* row = mWorld->getBlockRow(mGrid.start.x + i, mGrid.start.y + j, count);
+            count = std::min(count, mGrid.cells.x - i);
+            for (unsigned k = 0; k < count; ++k) {
+                Block block = row[k];
+                if (block == BL_AIR) continue;
+                if (isTriangleBlock(block))
+                    appendTriangle(block, mGrid.left[i + k], mGrid.top[j], box);
+                else
+                    mSquares.add(i + k, j);
+            }
+        }
+    }
+    mSquares.rectangles([&](const SquareMesh::Rect& r) {
+        // Rows count upward, so the last row has the upper edge; each edge is its outer cell's own.
+        appendRect(mGrid.left[r.column], mGrid.top[r.row + r.rows - 1], mGrid.left[r.column + r.columns - 1] + 1,
+                   mGrid.top[r.row] + 1, box);
+    });
+    if (!mVertices.empty()) drawOpaque(*mTarget, mVertices.data(), mVertices.size(), sf::Triangles);
 }
 
 }  // namespace zb

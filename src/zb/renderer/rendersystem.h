@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zb/renderer/squaremesh.h"
 #include "zb/system/entitysystem.h"
 #include "zb/system/packedarraysystem.h"
 #include "zb/world/block.h"
@@ -42,7 +43,7 @@ public:
 
     // Draws the blocks; the caller has run camera->updateView(target, view) and set the view.
     void render(Camera* camera, sf::View* view);
-    // Every visible cell in one vertex array, one draw call.
+    // Every visible cell in one vertex array, one draw call, without blending: blocks are opaque.
     void renderTiles(Camera* camera, sf::View* view);
     // The same cells as one shape and one draw call each: the plain way, kept as the reference
     // the batched drawing is checked and measured against.
@@ -59,24 +60,31 @@ private:
     template <typename Draw>
     void forEachVisibleTile(Camera* camera, sf::View* view, Draw draw);
 
-    // A vertical run of full squares in one column, drawn as one rectangle: the same pixels as
-    // its squares, whose shared edges cover each pixel centre once either way.
-    struct SquareRun {
-        unsigned column = 0, lastRow = 0, cells = 0;
-        float left = 0, top = 0, bottom = 0;
+    // The cells forEachVisibleTile visits: the world cell of the bottom-left one, how many columns
+    // and rows, and each column's left and each row's upper edge in the mirrored view.
+    struct VisibleGrid {
+        WorldPosition start;
+        sf::Vector2u cells;
+        std::vector<float> left, top;
     };
-    // Adds a cell to the batch: a triangle at once, a square to the open run or a new one.
-    void batchTile(SquareRun& run, Block block, float left, float top, unsigned column, unsigned row);
-    void appendRun(const SquareRun& run);
-    void appendTriangle(Block block, float left, float top);
+    void findVisibleGrid(Camera* camera, sf::View* view, VisibleGrid& grid) const;
+
+    // The batch: full squares joined into rectangles (one colour, opaque, so neither their order
+    // nor blending changes a pixel), slopes and stairs as triangles, everything cut to the visible
+    // box so that no corner lies outside the view, which would send the whole array through the
+    // renderer's clipping.
+    void appendRect(float left, float top, float right, float bottom, const sf::FloatRect& box);
+    void appendTriangle(Block block, float left, float top, const sf::FloatRect& box);
 
     sf::RenderTarget* mTarget;
     World* mWorld;
     EntitySystem* mEntities;
     SpriteSystem* mSprites;
     double mElapsed = 0.0;
-    // The batch, rebuilt every frame; kept to reuse its storage.
+    // The batch and its squares, rebuilt every frame; kept to reuse their storage.
     std::vector<sf::Vertex> mVertices;
+    SquareMesh mSquares;
+    VisibleGrid mGrid;
 };
 
 // Quarter turns clockwise on screen of the triangle (0, 0), (1, 0), (1, 1) that put its right

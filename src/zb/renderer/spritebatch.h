@@ -44,7 +44,4 @@ private:
     std::vector<Run> mRuns;
 };
 
-// The smallest view-aligned box around the part of the view the target shows, in view units.
-sf::FloatRect visibleArea(const sf::RenderTarget& target);
-
 }  // namespace zb

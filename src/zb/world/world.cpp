@@ -17,6 +17,11 @@ Block* World::getBlock(unsigned int x, unsigned int y) {
     return &chunk->at(x & 255, y & 255);
 }
 
+Block* World::getBlockRow(unsigned int x, unsigned int y, unsigned& count) {
+    count = Chunk::CHUNK_SIZE - (x & 255);
+    return getBlock(x, y);
+}
+
 void World::generate(Chunk& chunk) { generateDefaultTerrain(chunk); }
 
 Chunk* World::findChunk(unsigned cx, unsigned cy) {

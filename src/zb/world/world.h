@@ -33,6 +33,9 @@ public:
     virtual void setFocusPosition(unsigned int x, unsigned int y);
     // Never null; stays valid for the life of the world. Writes through it are permanent.
     virtual Block* getBlock(unsigned int x, unsigned int y);
+    // Block (x, y) followed by the blocks right of it up to its chunk's right edge, for walking a
+    // row without a lookup per block; `count` is how many (1 to 256).
+    Block* getBlockRow(unsigned int x, unsigned int y, unsigned& count);
 
 protected:
     // Fills a fresh all-air chunk whose cx and cy are set; the default terrain has stone, ores

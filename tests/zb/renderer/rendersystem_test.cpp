@@ -251,6 +251,39 @@ TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
     EXPECT_LT(differing, 2000u);
 }
 
+// Full squares only, in columns of differing runs, runs the next column repeats and holes: the
+// batch's rectangles must cover exactly the squares, pixel for pixel.
+TEST(RenderTilesTest, RectanglesOfSquaresCoverExactlyTheirCells) {
+    struct Case {
+        const char* shape;
+        bool (*full)(int x, int y);
+    } cases[] = {
+        {"steps", [](int x, int y) { return y < (x + 40) / 3 % 9; }},
+        {"caves", [](int x, int y) { return (x / 3 + y / 2) % 3 != 0 || x % 5 == 0; }},
+        {"checks", [](int x, int y) { return (x + y) % 2 == 0; }},
+        {"solid with a hole", [](int x, int y) { return x < 2 || x > 5 || y < -3 || y > 4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        PaintedWorld world;
+        for (int x = -40; x < 50; ++x)
+            for (int y = -30; y < 40; ++y)
+                if (c.full(x, y)) world.paint(x, y, (x + y) % 3 ? zb::BL_DIRT : zb::BL_STONE);
+        for (float zoom : {1.0f, 3.0f}) {
+            Scene scene(400, 300, &world, {CX + 4, CY + 7, 0.3f, 0.6f}, zoom);
+            sf::Image batched = scene.draw(true), perCell = scene.draw(false);
+            unsigned differing = 0, drawn = 0;
+            for (unsigned py = 0; py < 300; ++py)
+                for (unsigned px = 0; px < 400; ++px) {
+                    differing += batched.getPixel(px, py) != perCell.getPixel(px, py);
+                    drawn += filled(perCell, {px, py});
+                }
+            EXPECT_EQ(differing, 0u) << "zoom " << zoom;
+            EXPECT_GT(drawn, 0u);
+        }
+    }
+}
+
 class RenderUpdateTest : public testing::Test {
 protected:
     void SetUp() override {

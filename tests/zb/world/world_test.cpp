@@ -41,6 +41,22 @@ TEST_F(WorldTest, SameCellGivesTheSamePointerAndKeepsWrites) {
     EXPECT_EQ(world.getBlock(0x80000004, 0x47FFFF01), first + 256);
 }
 
+// Each row walk reaches exactly the chunk's right edge, and every block of it is the one getBlock
+// gives, across the unsigned wrap too.
+TEST_F(WorldTest, ARowRunsToItsChunksRightEdge) {
+    const struct {
+        unsigned x, y, count;
+    } rows[] = {{0x80000000, 0x48000000, 256}, {0x80000001, 0x48000005, 255}, {0x800000FF, 7, 1},
+                {0xFFFFFF80, 0xFFFFFFFF, 128}, {0, 0, 256}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.x << "," << r.y);
+        unsigned count = 0;
+        zb::Block* row = world.getBlockRow(r.x, r.y, count);
+        ASSERT_EQ(count, r.count);
+        for (unsigned k = 0; k < count; ++k) ASSERT_EQ(row + k, world.getBlock(r.x + k, r.y)) << k;
+    }
+}
+
 TEST_F(WorldTest, LogsOneLinePerNewChunkInHex) {
     world.getBlock(0x80000004, 0x47FFFF00);
     world.getBlock(0x800000FF, 0x47FFFFFF);

@@ -1,0 +1,32 @@
+#include "zb/renderer/opaquedrawing.h"
+
+#include <SFML/OpenGL.hpp>
+
+namespace zb {
+
+namespace {
+
+// Blending is off for the one call only: the library draws everything else with it on, and
+// switches it on once, when it first sets its states up.
+template <typename Draw>
+void withoutBlending(sf::RenderTarget& target, Draw draw) {
+    target.setActive(true);
+    glDisable(GL_BLEND);
+    draw();
+    glEnable(GL_BLEND);
+}
+
+}  // namespace
+
+void drawOpaque(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                sf::RenderStates states) {
+    states.blendMode = sf::BlendNone;
+    withoutBlending(target, [&] { target.draw(vertices, count, type, states); });
+}
+
+void drawOpaque(sf::RenderTarget& target, const sf::Drawable& drawable, sf::RenderStates states) {
+    states.blendMode = sf::BlendNone;
+    withoutBlending(target, [&] { target.draw(drawable, states); });
+}
+
+}  // namespace zb
