@@ -4,6 +4,7 @@
 #include "xmas/globals.h"
 #include "xmas/hud.h"
 #include "xmas/pixelview.h"
+#include "zb/renderer/opaquedrawing.h"
 #include "zb/world/camera.h"
 
 namespace xmas {
@@ -55,10 +56,11 @@ void Game::draw(const zb::WorldPosition& p) {
 // the tree.
 void Game::drawWorld(const zb::WorldPosition& p) {
     sf::RenderWindow& window = *G->window;
+    const bool batched = submission == Submission::Batched;
     window.setView(mState.view);
-    drawHouseWall();
+    drawHouseWall(batched);
     zb::TargetSink direct(window);
-    zb::SpriteSink& sprites = submission == Submission::Batched ? static_cast<zb::SpriteSink&>(mBatch) : direct;
+    zb::SpriteSink& sprites = batched ? static_cast<zb::SpriteSink&>(mBatch) : direct;
     mBatch.begin(window);
     zb::Entity& door = *G->entitySystem->lookup(mState.doorEntity);
     drawSprite(sprites, mState.doorSprite, positionOf(door), DOOR_RAISE);
@@ -76,8 +78,18 @@ void Game::drawWorld(const zb::WorldPosition& p) {
     mBatch.flush();
 }
 
-void Game::drawHouseWall() {
-    G->window->draw(flatRectangle(placed(HOUSE_WALL_CORNER), HOUSE_WALL_SIZE, HOUSE_WALL_COLOUR));
+// Batched, the wall is the two triangles of its rectangle, drawn without blending: its colour is
+// opaque. They are placed by the shape's own transform, so their corners land on the shape's.
+void Game::drawHouseWall(bool opaque) {
+    sf::RectangleShape wall = flatRectangle(placed(HOUSE_WALL_CORNER), HOUSE_WALL_SIZE, HOUSE_WALL_COLOUR);
+    if (!opaque) {
+        G->window->draw(wall);
+        return;
+    }
+    const sf::Vertex corners[6] = {{wall.getPoint(0), HOUSE_WALL_COLOUR}, {wall.getPoint(1), HOUSE_WALL_COLOUR},
+                                   {wall.getPoint(2), HOUSE_WALL_COLOUR}, {wall.getPoint(0), HOUSE_WALL_COLOUR},
+                                   {wall.getPoint(2), HOUSE_WALL_COLOUR}, {wall.getPoint(3), HOUSE_WALL_COLOUR}};
+    zb::drawOpaque(*G->window, corners, 6, sf::Triangles, sf::RenderStates(wall.getTransform()));
 }
 
 // raise: how far above its placed point the sprite is drawn, in blocks.

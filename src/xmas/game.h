@@ -80,7 +80,7 @@ private:
     // Drawing pieces.
     sf::Vector2f placed(const zb::WorldPosition& q) const;
     void drawWorld(const zb::WorldPosition& p);
-    void drawHouseWall();
+    void drawHouseWall(bool opaque);
     void drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldPosition& q, float raise);
     void drawMoonbugs(zb::SpriteSink& sink);
     void drawOverlay();

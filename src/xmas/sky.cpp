@@ -10,6 +10,7 @@
 #include <string>
 
 #include "zb/logging/log.h"
+#include "zb/renderer/opaquedrawing.h"
 #include "zb/world/camera.h"
 #include "zb/world/noise.h"
 
@@ -108,19 +109,16 @@ void Sky::render(sf::RenderTarget* target, zb::Camera*) {
 
 void Sky::renderSkyColour(sf::RenderTarget& target) {
     sf::Vector2f size = targetSize(target);
-    sf::RectangleShape sky(size);
-    sky.setFillColor(sf::Color(0, 0, 0, 255));
-    sky.setOutlineThickness(0.0f);
-    if (!mUseShader) {
-        target.draw(sky);
-        return;
+    const sf::Color black(0, 0, 0, 255);
+    const sf::Vertex rectangle[4] = {{{0.0f, 0.0f}, black}, {{0.0f, size.y}, black}, {{size.x, 0.0f}, black},
+                                     {{size.x, size.y}, black}};
+    sf::RenderStates states;
+    if (mUseShader) {
+        setCommonUniforms(*mShader, size, static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT), *mSkybox);
+        states.shader = mShader.get();
     }
-    setCommonUniforms(*mShader, size, static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT), *mSkybox);
-    // The shader's sky is opaque and covers the whole target: writing it without blending spares
-    // the renderer reading back every pixel underneath.
-    sf::RenderStates states(mShader.get());
-    states.blendMode = sf::BlendNone;
-    target.draw(sky, states);
+    // Opaque over the whole target, so nothing underneath need be read.
+    zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, states);
 }
 
 void Sky::setStarView(sf::RenderTarget& target) const {
