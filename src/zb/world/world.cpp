@@ -9,13 +9,6 @@ namespace zb {
 
 void World::setFocusPosition(unsigned int, unsigned int) {}
 
-Block* World::getBlock(unsigned int x, unsigned int y) {
-    unsigned cx = x >> 8, cy = y >> 8;
-    Chunk* chunk = findChunk(cx, cy);
-    if (!chunk) chunk = createChunk(cx, cy);
-    mLast = chunk;
-    return &chunk->at(x & 255, y & 255);
-}
 
 Block* World::getBlockRow(unsigned int x, unsigned int y, unsigned& count) {
     count = Chunk::CHUNK_SIZE - (x & 255);
@@ -24,9 +17,9 @@ Block* World::getBlockRow(unsigned int x, unsigned int y, unsigned& count) {
 
 void World::generate(Chunk& chunk) { generateDefaultTerrain(chunk); }
 
-Chunk* World::findChunk(unsigned cx, unsigned cy) {
-    if (mLast && mLast->cx == cx && mLast->cy == cy) return mLast;
-    return mIndex.find(cx, cy);
+Chunk* World::chunkAt(unsigned cx, unsigned cy) {
+    Chunk* chunk = mIndex.find(cx, cy);
+    return chunk ? chunk : createChunk(cx, cy);
 }
 
 Chunk* World::createChunk(unsigned cx, unsigned cy) {

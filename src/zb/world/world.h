@@ -31,8 +31,13 @@ public:
     virtual ~World() = default;
     // A hook for telling the world where the action is; nothing uses it.
     virtual void setFocusPosition(unsigned int x, unsigned int y);
-    // Never null; stays valid for the life of the world. Writes through it are permanent.
-    virtual Block* getBlock(unsigned int x, unsigned int y);
+    // Never null; stays valid for the life of the world. Writes through it are permanent. The
+    // check of the previous lookup's chunk is here, in the header, so a caller can have it inline.
+    virtual Block* getBlock(unsigned int x, unsigned int y) {
+        Chunk* chunk = mLast;
+        if (!chunk || chunk->cx != x >> 8 || chunk->cy != y >> 8) chunk = mLast = chunkAt(x >> 8, y >> 8);
+        return &chunk->at(x & 255, y & 255);
+    }
     // Block (x, y) followed by the blocks right of it up to its chunk's right edge, for walking a
     // row without a lookup per block; `count` is how many (1 to 256).
     Block* getBlockRow(unsigned int x, unsigned int y, unsigned& count);
@@ -45,7 +50,8 @@ protected:
     std::list<std::unique_ptr<Chunk>> chunks;
 
 private:
-    Chunk* findChunk(unsigned cx, unsigned cy);
+    // The chunk, found in the index or created.
+    Chunk* chunkAt(unsigned cx, unsigned cy);
     Chunk* createChunk(unsigned cx, unsigned cy);
 
     ChunkIndex mIndex;
