@@ -1,6 +1,8 @@
 // The composite sprite system's pass 2 for one seven-part character (seven animations chosen from
-// their maps and hung on each other's pivots) beside the plain way: the sprite system's pass 2 for
-// seven single animated sprites, the same animation work without maps or pivots.
+// their maps and hung on each other's pivots) beside two plain ways: the sprite system's pass 2
+// for seven single animated sprites, the same animation work without maps or pivots; and the
+// character's whole work written out by hand for this one tree, without the system's records,
+// checks or replacement maps.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -106,6 +108,45 @@ void BM_CompositePass2OneCharacter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompositePass2OneCharacter);
+
+// One part as the hand-written pass keeps it: its place in the fixed tree and its clock.
+struct PlainPart {
+    int parent;       // part number, -1 for the legs
+    int parentPivot;  // pivot of the parent's picture it hangs on
+    double time = 0.0;
+    int frame = 0;
+    int x = 0, y = 0;
+};
+
+// The parts in an order that has every parent before its children: legs, torso, arms, head, items.
+const int PLAIN_ORDER[] = {zb::HP_LEGS, zb::HP_TORS, zb::HP_RARM, zb::HP_LARM, zb::HP_HEAD, zb::HP_ITMR, zb::HP_ITML};
+
+void BM_PlainCharacterPass2(benchmark::State& state) {
+    Scene& s = scene();
+    const zb::CompositeSprite& cs = *s.sprites.getCompositeSprite(0);
+    PlainPart parts[zb::HP_COUNT] = {{-1, 0},         {zb::HP_TORS, 1}, {zb::HP_LARM, 0}, {zb::HP_LEGS, 0},
+                                     {zb::HP_TORS, 2}, {zb::HP_RARM, 0}, {zb::HP_TORS, 0}};
+    const zb::AnimatedSprite::Frame* shown[zb::HP_COUNT];
+    const std::uint32_t mode = zb::modeKey("facr");
+    for (auto _ : state) {
+        for (int p : PLAIN_ORDER) {
+            PlainPart& part = parts[p];
+            const zb::Sprite& sprite = *s.sprites.getSprite(cs.children[p].modes.find(mode)->second);
+            const zb::AnimatedSprite& a = boost::get<zb::AnimatedSprite>(sprite.data);
+            part.time += DT;
+            part.frame = static_cast<int>(part.time / a.duration) % a.numFrames;
+            shown[p] = &a.frames[part.frame];
+            if (part.parent < 0) continue;
+            const zb::AnimatedSprite::Frame& up = *shown[part.parent];
+            const zb::Pivot& pivot = up.pivots[part.parentPivot];
+            part.x = pivot.x - up.ax + parts[part.parent].x;
+            part.y = pivot.y - up.ay + parts[part.parent].y;
+        }
+        benchmark::DoNotOptimize(parts);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainCharacterPass2);
 
 void BM_SpritePass2SevenSprites(benchmark::State& state) {
     Scene& s = scene();

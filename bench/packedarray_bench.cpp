@@ -117,6 +117,33 @@ void BM_VectorSwapRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorSwapRemove);
 
+// The plain form of what a packed remove does: the id's position from a table of positions, the
+// last record moved into the hole, the moved record's position updated, the same ids in the same
+// order as BM_PackedRemove.
+void BM_VectorRemoveById(benchmark::State& state) {
+    std::vector<Record> v;
+    v.reserve(COUNT);
+    std::vector<unsigned> position(BATCH);
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.clear();
+        for (unsigned i = 0; i < BATCH; ++i) {
+            v.push_back(Record{i, 0, 0, 0, 0, 0});
+            position[i] = i;
+        }
+        state.ResumeTiming();
+        for (unsigned id = 0; id < BATCH; ++id) {
+            unsigned hole = position[id];
+            v[hole] = v.back();
+            position[v[hole].id] = hole;
+            v.pop_back();
+        }
+        benchmark::ClobberMemory();
+    }
+    perOperation(state, BATCH);
+}
+BENCHMARK(BM_VectorRemoveById);
+
 void BM_PackedHas(benchmark::State& state) {
     Records s;
     std::vector<unsigned> ids;
