@@ -1,9 +1,16 @@
 // Whole frames of the real game in this process, in its own window on the display: start-up to
-// the first displayed frame, steady frames at zoom 3 in 800 x 600 and at zoom 1 in 1920 x 1080, and
-// a frame that generates new chunks, each beside the same window only cleared and displayed. The
-// frame-rate limit and vsync are off, so a frame costs its own work (update, rules, drawing,
-// display); glFinish waits for the drawing. Mesa's llvmpipe gets two threads unless
+// the first displayed frame, steady frames at zoom 3 in 800 x 600 and at zoom 1 in 1920 x 1080 with
+// the game's 30 moonbugs and with 3,000 spread over the window, and a frame that generates new
+// chunks. The frame-rate limit and vsync are off, so a frame costs its own work (update, rules,
+// drawing, display); glFinish waits for the drawing. Mesa's llvmpipe gets two threads unless
 // LP_NUM_THREADS says otherwise. Needs a display of at least 1920 x 1080 (scripts/bench has one).
+//
+// Each frame is measured three ways: wall time, CPU time of the game's own thread (the software
+// rasteriser's threads are not counted) and OpenGL draw calls. The figures are medians over the
+// frames of a run, and what they are compared with is measured in the same run, frame for frame
+// in turn: the game's frames beside the same frames drawn one call per sprite and per background
+// copy, and beside the floor every frame pays, the sky and the background alone, drawn exactly as
+// the game draws them, and displayed.
 //
 // `frame_bench --screenshot FILE.png` instead plays a few seconds and saves the window: the
 // README's picture.
@@ -11,6 +18,9 @@
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
+#include <dlfcn.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -21,16 +31,33 @@
 #include <string>
 #include <vector>
 
+#include "support/moonbugswarm.h"
 #include "xmas/game.h"
 #include "xmas/globals.h"
+#include "xmas/pixelview.h"
 #include "xmas/window.h"
 #include "zb/system/attreg.h"
 #include "zb/world/camera.h"
 
 namespace {
+unsigned long drawCalls = 0;
+}
+
+// Every draw call of the process, counted on its way to the driver. The graphics library draws
+// through glDrawArrays alone; this definition is found before the driver's because the program
+// itself is searched first, and it hands each call on to the next definition, the driver's.
+extern "C" void glDrawArrays(unsigned mode, int first, int count) {
+    using DrawArrays = void (*)(unsigned, int, int);
+    static DrawArrays next = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
+    ++drawCalls;
+    next(mode, first, count);
+}
+
+namespace {
 
 constexpr double FRAME_BUDGET = 1.0 / 60.0;  // seconds
 constexpr int WARM_UP_FRAMES = 60;           // the camera settles, the chunks in view exist
+constexpr unsigned SWARM = 3000;             // moonbugs in the crowded scene
 const sf::Vector2u SMALL(800, 600);
 const sf::Vector2u LARGE(1920, 1080);
 
@@ -52,6 +79,12 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double threadCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Waits until the window's context has drawn everything.
@@ -143,6 +176,8 @@ public:
     }
 
     xmas::LoopState& state() { return mGame->state(); }
+    void submission(xmas::Submission way) { mGame->submission = way; }
+    void redraw() { mGame->redraw(); }
     std::set<sf::Keyboard::Key> held;
 
 private:
@@ -156,42 +191,106 @@ private:
     std::unique_ptr<xmas::Game> mGame;
 };
 
-// Median and worst of the timed frames, in milliseconds and as a share of the 1/60 s frame.
-void report(benchmark::State& state, std::vector<double> seconds) {
-    if (seconds.empty()) return;
-    std::sort(seconds.begin(), seconds.end());
-    double median = seconds[seconds.size() / 2];
-    state.counters["median_ms"] = median * 1e3;
-    state.counters["worst_ms"] = seconds.back() * 1e3;
-    state.counters["median_of_frame"] = median / FRAME_BUDGET;
-    state.counters["worst_of_frame"] = seconds.back() / FRAME_BUDGET;
-}
-
-// Times `frame` once per iteration.
-template <typename Frame>
-void timeFrames(benchmark::State& state, Frame frame) {
-    std::vector<double> seconds;
-    for (auto _ : state) {
+// The frames measured by one benchmark in one way, each by wall time, the game thread's CPU time
+// and draw calls.
+class FrameSamples {
+public:
+    // Runs `frame` once and keeps what it cost; returns its wall time in seconds.
+    template <typename Frame>
+    double measure(Frame frame) {
+        unsigned long calls = drawCalls;
+        double cpu = threadCpuSeconds();
         auto start = Clock::now();
         frame();
-        seconds.push_back(secondsSince(start));
-        state.SetIterationTime(seconds.back());
+        mWall.push_back(secondsSince(start));
+        mCpu.push_back(threadCpuSeconds() - cpu);
+        mCalls.push_back(static_cast<double>(drawCalls - calls));
+        return mWall.back();
     }
-    report(state, seconds);
+
+    // Medians as counters named prefix + "frame_ms", "cpu_ms" and "draw_calls", and the worst wall
+    // time as prefix + "worst_ms".
+    void report(benchmark::State& state, const std::string& prefix) {
+        if (mWall.empty()) return;
+        state.counters[prefix + "frame_ms"] = median(mWall) * 1e3;
+        state.counters[prefix + "worst_ms"] = *std::max_element(mWall.begin(), mWall.end()) * 1e3;
+        state.counters[prefix + "cpu_ms"] = median(mCpu) * 1e3;
+        state.counters[prefix + "draw_calls"] = median(mCalls);
+    }
+
+private:
+    static double median(std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+
+    std::vector<double> mWall, mCpu, mCalls;
+};
+
+// Times `frame` once per iteration and reports it without a prefix.
+template <typename Frame>
+void timeFrames(benchmark::State& state, Frame frame) {
+    FrameSamples samples;
+    for (auto _ : state) state.SetIterationTime(samples.measure(frame));
+    samples.report(state, "");
+}
+
+// What every frame pays whatever it shows: the sky and the background layer, drawn exactly as the
+// game draws them (over whatever the window held: the sky covers it all), and displayed.
+void floorFrame(BenchGame& game) {
+    sf::RenderWindow& window = *xmas::G->window;
+    window.setView(xmas::pixelView(window));
+    game.state().sky->render(&window, xmas::G->camera.get());
+    game.state().background->render(&window, xmas::G->camera.get());
+    window.display();
+    finishDrawing();
+}
+
+// The drawing of the state the last frame left, alone, then displayed untimed.
+void redrawn(FrameSamples& samples, BenchGame& game) {
+    samples.measure([&game] { game.redraw(); });
+    xmas::G->window->display();
+    finishDrawing();
+}
+
+// The game's frames, batched, timed as the benchmark's own time; in turn with each, a frame drawn
+// one call per sprite and background copy (counters "per_call_..."), and then either a floor
+// frame (counters "floor_...") or the drawing of that last frame alone, both ways (counters
+// "drawing_..." and "per_call_drawing_...").
+void timeGameFrames(benchmark::State& state, BenchGame& game, bool withFloor) {
+    FrameSamples batched, perCall, floor, drawing, perCallDrawing;
+    for (auto _ : state) {
+        game.submission(xmas::Submission::Batched);
+        state.SetIterationTime(batched.measure([&game] { game.frame(); }));
+        game.submission(xmas::Submission::OneCallEach);
+        perCall.measure([&game] { game.frame(); });
+        if (withFloor) {
+            floor.measure([&game] { floorFrame(game); });
+            continue;
+        }
+        redrawn(perCallDrawing, game);
+        game.submission(xmas::Submission::Batched);
+        redrawn(drawing, game);
+    }
+    game.submission(xmas::Submission::Batched);
+    batched.report(state, "");
+    perCall.report(state, "per_call_");
+    floor.report(state, "floor_");
+    drawing.report(state, "drawing_");
+    perCallDrawing.report(state, "per_call_drawing_");
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-    std::vector<double> seconds;
+    FrameSamples samples;
+    std::unique_ptr<BenchGame> game;
     for (auto _ : state) {
-        auto start = Clock::now();
-        auto game = std::make_unique<BenchGame>(SMALL);
-        game->frame();
-        seconds.push_back(secondsSince(start));
-        state.SetIterationTime(seconds.back());
+        state.SetIterationTime(samples.measure([&game] {
+            game = std::make_unique<BenchGame>(SMALL);
+            game->frame();
+        }));
         game.reset();
     }
-    report(state, seconds);
-    state.SetLabel("goal: at most 500 ms");
+    samples.report(state, "");
 }
 
 // Baseline of the start-up: the window alone, opened and shown once.
@@ -208,7 +307,7 @@ void BM_WindowToFirstEmptyFrame(benchmark::State& state) {
     }
 }
 
-// Baseline of a frame: the same window, cleared and displayed.
+// A frame that draws nothing: the same window, cleared and displayed.
 void BM_EmptyFrame(benchmark::State& state, sf::Vector2u size) {
     sf::RenderWindow window;
     if (!openWindow(window, size)) return state.SkipWithError("the display is too small for the window");
@@ -219,30 +318,32 @@ void BM_EmptyFrame(benchmark::State& state, sf::Vector2u size) {
     });
 }
 
-void BM_GameFrame(benchmark::State& state, sf::Vector2u size, int zoom, const char* goal) {
+// The game at `zoom` after the camera settled, with its own 30 moonbugs, beside the floor.
+void BM_GameFrame(benchmark::State& state, sf::Vector2u size, int zoom) {
     BenchGame game(size);
     if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");
     game.playAtZoom(zoom);
     for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
-    timeFrames(state, [&game] { game.frame(); });
-    state.SetLabel(goal);
+    timeGameFrames(state, game, true);
 }
 
-// What every frame pays before any block is drawn: the same window cleared, the game's sky (a
-// fragment shader over the whole window) and background layer drawn, and displayed.
+// The same with 3,000 moonbugs spread over the window and a little beyond.
+void BM_SwarmFrame(benchmark::State& state, sf::Vector2u size, int zoom) {
+    BenchGame game(size);
+    if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");
+    game.playAtZoom(zoom);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
+    zbtest::swarmMoonbugs(game.state(), SWARM);
+    game.frame();
+    timeGameFrames(state, game, false);
+}
+
+// The floor alone, beside the empty frame.
 void BM_SkyAndBackgroundFrame(benchmark::State& state, sf::Vector2u size) {
     BenchGame game(size);
     if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");
     game.playAtZoom(1);
-    sf::RenderWindow& window = *xmas::G->window;
-    xmas::LoopState& loop = game.state();
-    timeFrames(state, [&] {
-        window.clear();
-        loop.sky->render(&window, xmas::G->camera.get());
-        loop.background->render(&window, xmas::G->camera.get());
-        window.display();
-        finishDrawing();
-    });
+    timeFrames(state, [&game] { floorFrame(game); });
 }
 
 // Each frame starts on a chunk column never seen before, four chunks further right each time:
@@ -263,30 +364,40 @@ void BM_NewChunkFrame(benchmark::State& state) {
     state.counters["chunks_per_frame"] = static_cast<double>(chunks) / state.iterations();
 }
 
+constexpr int FRAMES = 300;  // per run
+
 BENCHMARK(BM_StartUpToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowToFirstEmptyFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EmptyFrame, 800x600, SMALL)
-    ->Iterations(600)
+    ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SkyAndBackgroundFrame, 800x600, SMALL)
-    ->Iterations(600)
+    ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameFrame, zoom3_800x600, SMALL, 3, "goal: at most 4.17 ms (a quarter frame)")
-    ->Iterations(600)
+BENCHMARK_CAPTURE(BM_GameFrame, zoom3_800x600, SMALL, 3)
+    ->Iterations(FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SwarmFrame, zoom3_800x600, SMALL, 3)
+    ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EmptyFrame, 1920x1080, LARGE)
-    ->Iterations(600)
+    ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SkyAndBackgroundFrame, 1920x1080, LARGE)
-    ->Iterations(600)
+    ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameFrame, zoom1_1920x1080, LARGE, 1, "goal: at most 8.33 ms (half a frame)")
-    ->Iterations(600)
+BENCHMARK_CAPTURE(BM_GameFrame, zoom1_1920x1080, LARGE, 1)
+    ->Iterations(FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SwarmFrame, zoom1_1920x1080, LARGE, 1)
+    ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewChunkFrame)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);

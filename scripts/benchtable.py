@@ -3,52 +3,79 @@
 
 Usage: benchtable.py FIGURES.tsv JSON_DIR
 FIGURES.tsv lists (figure, program, benchmark, baseline, goal); JSON_DIR holds PROGRAM.json as
-written by --benchmark_format=json. Times are real time per iteration (manual time where the
-benchmark sets it). Exits 1 when a listed figure is missing, so a renamed benchmark is noticed.
+written by --benchmark_out_format=json. A benchmark is named as the program reports it, optionally
+followed by ":counter" for one of its counters instead of its time (real time per iteration,
+manual time where the benchmark sets it); counters ending in "_ms" are milliseconds, those ending
+in "_calls" are counts. Every figure is the median over the program's repetitions
+(--benchmark_repetitions), or the single run's when it ran once. Exits 1 when a listed figure is
+missing, so a renamed benchmark is noticed.
 """
 import json
-import re
 import os
+import re
+import statistics
 import sys
 
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def load_times(json_dir, program, cache):
+def value_of(run, measure):
+    """The measure of one benchmark run: its time in ms, or a counter."""
+    if measure is None:
+        return run["real_time"] * UNIT_MS[run["time_unit"]]
+    return run.get(measure)
+
+
+def load_runs(json_dir, program, cache):
+    """Benchmark name -> (median aggregate or None, [runs]) for one program."""
     if program not in cache:
         path = os.path.join(json_dir, program + ".json")
-        times = {}
+        runs = {}
         if os.path.exists(path):
             with open(path) as f:
                 for b in json.load(f)["benchmarks"]:
+                    entry = runs.setdefault(b.get("run_name", b["name"]), [None, []])
                     if b.get("run_type", "iteration") == "iteration":
-                        times[b["name"]] = b["real_time"] * UNIT_MS[b["time_unit"]]
-        cache[program] = times
+                        entry[1].append(b)
+                    elif b.get("aggregate_name") == "median":
+                        entry[0] = b
+        cache[program] = runs
     return cache[program]
 
 
-def lookup(times, name):
-    """The time of `name`, or of the one benchmark named `name` plus "/..." options (such as
-    /iterations:600/manual_time), or None."""
-    if name in times:
-        return times[name]
-    longer = [t for n, t in times.items() if n.startswith(name + "/")]
-    return longer[0] if len(longer) == 1 else None
+def lookup(runs, reference):
+    """The median of `reference` ("name" or "name:counter"), where the name may leave out the
+    "/..." options the program adds (such as /iterations:600/manual_time); None when missing."""
+    name, _, measure = reference.partition(":")
+    measure = measure or None
+    entry = runs.get(name)
+    if entry is None:
+        longer = [e for n, e in runs.items() if n.startswith(name + "/")]
+        entry = longer[0] if len(longer) == 1 else None
+    if entry is None:
+        return None
+    median, iterations = entry
+    if median is not None:
+        return value_of(median, measure)
+    values = [v for v in (value_of(r, measure) for r in iterations) if v is not None]
+    return statistics.median(values) if values else None
 
 
-def met(goal, ms, ratio):
-    kind, op, value = re.match(r"(ratio|ms)(<=|<)([0-9.]+)$", goal).groups()
-    value = float(value)
-    figure = ratio if kind == "ratio" else ms
-    return figure <= value if op == "<=" else figure < value
+def met(goal, value, ratio):
+    kind, op, bound = re.match(r"(ratio|ms|calls)(<=|<)([0-9.]+)$", goal).groups()
+    bound = float(bound)
+    figure = ratio if kind == "ratio" else value
+    return figure <= bound if op == "<=" else figure < bound
 
 
-def show(ms):
-    if ms >= 1:
-        return "%.2f ms" % ms
-    if ms >= 1e-3:
-        return "%.2f us" % (ms * 1e3)
-    return "%.1f ns" % (ms * 1e6)
+def show(value, reference):
+    if reference.endswith("_calls"):
+        return "%g calls" % value
+    if value >= 1:
+        return "%.2f ms" % value
+    if value >= 1e-3:
+        return "%.2f us" % (value * 1e3)
+    return "%.1f ns" % (value * 1e6)
 
 
 def main(figures_path, json_dir):
@@ -57,15 +84,15 @@ def main(figures_path, json_dir):
         lines = [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
     for line in lines[1:]:
         figure, program, bench, base, goal = line.split("\t")
-        times = load_times(json_dir, program, cache)
-        ms, base_ms = lookup(times, bench), lookup(times, base)
-        if ms is None or base_ms is None:
+        runs = load_runs(json_dir, program, cache)
+        value, base_value = lookup(runs, bench), lookup(runs, base)
+        if value is None or base_value is None:
             rows.append((figure, "not run", "", "", goal, "MISSING"))
             missing += 1
             continue
-        ratio = ms / base_ms
-        rows.append((figure, show(ms), show(base_ms), "%.3f" % ratio, goal,
-                     "yes" if met(goal, ms, ratio) else "NO"))
+        ratio = value / base_value if base_value else float("inf")
+        rows.append((figure, show(value, bench), show(base_value, base), "%.3f" % ratio, goal,
+                     "yes" if met(goal, value, ratio) else "NO"))
     header = ("figure", "this project", "baseline", "ratio", "goal", "met")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     for r in [header, tuple("-" * w for w in widths)] + rows:
