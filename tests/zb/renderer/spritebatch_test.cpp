@@ -1,0 +1,169 @@
+#include "zb/renderer/spritebatch.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <vector>
+
+#include "zb/renderer/sprite.h"
+
+namespace {
+
+const sf::Color BACKGROUND(0, 0, 40, 255);
+
+// A sheet whose every pixel has its own colour, some of them see-through, so a picture read from
+// the wrong place, mirrored the wrong way or blended wrongly shows.
+sf::Texture sheet(sf::Uint8 blue) {
+    sf::Image image;
+    image.create(16, 12);
+    for (unsigned y = 0; y < 12; ++y)
+        for (unsigned x = 0; x < 16; ++x)
+            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(15 * x), static_cast<sf::Uint8>(20 * y), blue,
+                                           (x + y) % 5 ? 255 : 0));
+    sf::Texture texture;
+    texture.loadFromImage(image);
+    return texture;
+}
+
+zb::SpritePicture picture(int left, int top, int width, int height, int ax, int ay) {
+    zb::SpritePicture p;
+    p.rect = sf::IntRect(left, top, width, height);
+    p.ax = static_cast<std::int16_t>(ax);
+    p.ay = static_cast<std::int16_t>(ay);
+    return p;
+}
+
+struct Placed {
+    int sheet;  // 0 or 1
+    zb::SpritePicture picture;
+    std::uint32_t flip;
+    float x, y, sx, sy;
+};
+
+class SpriteBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(target.create(240, 180));
+        // 6 pixels a view unit, as a zoomed-in world view, not the target's default view.
+        view = sf::View(sf::Vector2f(3.3f, -1.7f), sf::Vector2f(40.0f, 30.0f));
+        sheets[0] = sheet(60);
+        sheets[1] = sheet(220);
+    }
+
+    sf::Image drawn(const std::vector<Placed>& pictures, bool batched) {
+        target.setView(view);
+        target.clear(BACKGROUND);
+        zb::TargetSink direct(target);
+        batch.begin(target);
+        zb::SpriteSink& sink = batched ? static_cast<zb::SpriteSink&>(batch) : direct;
+        for (const Placed& p : pictures)
+            sink.picture(sheets[p.sheet], p.picture, p.flip, p.x, p.y, p.sx, p.sy);
+        runs = batch.pendingRuns();
+        batch.flush();
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+
+    // Pixels that differ between the two ways.
+    unsigned differing(const std::vector<Placed>& pictures) {
+        sf::Image plain = drawn(pictures, false), batched = drawn(pictures, true);
+        unsigned count = 0;
+        for (unsigned y = 0; y < 180; ++y)
+            for (unsigned x = 0; x < 240; ++x) count += plain.getPixel(x, y) != batched.getPixel(x, y);
+        return count;
+    }
+
+    sf::RenderTexture target;
+    sf::View view;
+    sf::Texture sheets[2];
+    zb::SpriteBatch batch;
+    std::size_t runs = 0;
+};
+
+// Mirrored either way or both, anchored anywhere, scaled up and down, at positions between pixels,
+// overlapping, on two sheets taken in turn, some crossing the target's edges.
+TEST_F(SpriteBatchTest, PicturesLandOnTheSamePixelsAsOneSpriteEach) {
+    const zb::SpritePicture a = picture(0, 0, 6, 5, 3, 4), b = picture(5, 2, 9, 7, 0, 0),
+                            c = picture(10, 6, 6, 6, 6, 6);
+    const std::vector<Placed> pictures = {
+        {0, a, 0, 0.0f, 0.0f, 0.5f, 0.5f},
+        {0, a, zb::Sprite::FLIP_X, 1.3f, 0.2f, 0.5f, 0.5f},
+        {1, b, zb::Sprite::FLIP_Y, -4.17f, -3.9f, 0.5f, 0.5f},
+        {1, b, zb::Sprite::FLIP_X | zb::Sprite::FLIP_Y, -3.0f, -2.5f, 0.25f, 0.75f},
+        {0, c, 0, 7.77f, 1.11f, 1.0f, 1.0f},
+        {1, c, zb::Sprite::FLIP_X, -16.4f, 12.9f, 0.5f, 0.5f},  // across the lower left corner
+        {0, b, 0, 21.0f, -17.0f, 0.5f, 0.5f},                   // across the upper right corner
+        {1, a, 0, 2.0f, 1.0f, 0.125f, 0.125f},
+    };
+    EXPECT_EQ(differing(pictures), 0u);
+}
+
+TEST_F(SpriteBatchTest, ARunLastsWhileTheTextureStays) {
+    const zb::SpritePicture p = picture(0, 0, 4, 4, 2, 2);
+    const struct {
+        const char* what;
+        std::vector<int> sheetsInOrder;
+        std::size_t runs;
+    } cases[] = {
+        {"none", {}, 0},
+        {"one", {0}, 1},
+        {"same sheet", {0, 0, 0, 0}, 1},
+        {"two sheets in turn", {0, 1, 0, 1}, 4},
+        {"two sheets in blocks", {1, 1, 0, 0, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Placed> pictures;
+        for (std::size_t k = 0; k < c.sheetsInOrder.size(); ++k)
+            pictures.push_back({c.sheetsInOrder[k], p, 0, static_cast<float>(k) - 2.0f, 0.0f, 0.5f, 0.5f});
+        EXPECT_EQ(differing(pictures), 0u);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+// The view spans x -16.7 to 23.3 and y -16.7 to 13.3; a 2 x 2 unit picture anchored at its top
+// left is left out only when none of it is inside.
+TEST_F(SpriteBatchTest, PicturesWhollyOutsideTheViewAreLeftOut) {
+    const zb::SpritePicture p = picture(0, 0, 4, 4, 0, 0);
+    const struct {
+        float x, y;
+        bool kept;
+    } cases[] = {
+        {-18.8f, 0.0f, false}, {-18.6f, 0.0f, true}, {23.4f, 0.0f, false}, {23.2f, 0.0f, true},
+        {0.0f, -18.8f, false}, {0.0f, -18.6f, true}, {0.0f, 13.4f, false}, {0.0f, 13.2f, true},
+        {30.0f, 30.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(differing({{0, p, 0, c.x, c.y, 0.5f, 0.5f}}), 0u);
+        EXPECT_EQ(runs, c.kept ? 1u : 0u);
+    }
+}
+
+// Something else sent between pictures covers the ones before it and lies under the ones after.
+TEST_F(SpriteBatchTest, ADrawableGoesBetweenThePicturesAroundIt) {
+    const zb::SpritePicture p = picture(0, 0, 16, 12, 0, 0);
+    sf::RectangleShape marker(sf::Vector2f(3.0f, 3.0f));
+    marker.setPosition(1.0f, 1.0f);
+    marker.setFillColor(sf::Color::White);
+    target.setView(view);
+    target.clear(BACKGROUND);
+    batch.begin(target);
+    batch.picture(sheets[0], p, 0, 0.0f, 0.0f, 0.5f, 0.5f);
+    batch.drawable(marker);
+    EXPECT_EQ(batch.pendingRuns(), 0u);
+    batch.picture(sheets[1], p, 0, 2.0f, 2.0f, 0.5f, 0.5f);
+    batch.flush();
+    target.display();
+    sf::Image image = target.getTexture().copyToImage();
+    auto at = [&](float x, float y) {
+        sf::Vector2i px = target.mapCoordsToPixel({x, y}, view);
+        return image.getPixel(px.x, px.y);
+    };
+    EXPECT_EQ(at(1.5f, 1.5f), sf::Color::White);  // over the first picture
+    EXPECT_NE(at(3.5f, 3.5f), sf::Color::White);  // under the second
+    EXPECT_EQ(at(3.5f, 3.5f).b, 220);
+}
+
+}  // namespace
