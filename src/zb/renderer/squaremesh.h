@@ -1,8 +1,10 @@
 #pragma once
 // The full squares of a grid of cells joined into few rectangles, for drawing them with fewer and
 // larger triangles. Cells are addressed by column (left to right) and row; every full cell ends up
-// in exactly one rectangle. Greedy: from each full cell not yet taken, in column order, as many
-// such cells along the column as there are, then as many whole such runs in the next columns.
+// in exactly one rectangle. Greedy: from each full cell not yet taken, in column order, the
+// largest square of such cells, then as many whole rows of its width as follow, then as many whole
+// columns of its height. Squares first, because a renderer can drop the earlier work under an
+// opaque triangle only where the triangle covers a whole tile of its own, which thin strips never do.
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,12 @@ private:
         return true;
     }
 
+    bool fullRow(unsigned column, unsigned row, unsigned columns) const {
+        for (unsigned c = 0; c < columns; ++c)
+            if (!full(column + c, row)) return false;
+        return true;
+    }
+
     unsigned mColumns = 0, mRows = 0;
     std::vector<std::uint8_t> mCells;  // column-major; 1 while full and not yet in a rectangle
 };
@@ -39,9 +47,10 @@ void SquareMesh::rectangles(Emit emit) {
     for (unsigned i = 0; i < mColumns; ++i) {
         for (unsigned j = 0; j < mRows; ++j) {
             if (!full(i, j)) continue;
-            unsigned rows = 1;
-            while (j + rows < mRows && full(i, j + rows)) ++rows;
-            unsigned columns = 1;
+            unsigned n = 1;
+            while (i + n < mColumns && j + n < mRows && fullRun(i + n, j, n) && fullRow(i, j + n, n + 1)) ++n;
+            unsigned rows = n, columns = n;
+            while (j + rows < mRows && fullRow(i, j + rows, columns)) ++rows;
             while (i + columns < mColumns && fullRun(i + columns, j, rows)) ++columns;
             for (unsigned c = i; c < i + columns; ++c)
                 for (unsigned k = 0; k < rows; ++k) mCells[c * mRows + j + k] = 0;
