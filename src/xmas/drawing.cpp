@@ -115,7 +115,10 @@ void Game::drawOverlay() {
         drawStoryScreen(*G->window, mState.font);
         return;
     }
-    drawHelp(*G->window, mState.font, G->moonbugsCaught);
+    if (submission == Submission::Batched)
+        mHelp.draw(*G->window, mState.font, G->moonbugsCaught);
+    else
+        drawHelp(*G->window, mState.font, G->moonbugsCaught);
     if (mState.xmasTreeLit) drawClosingMessage(*G->window, mState.font);
 }
 

@@ -6,6 +6,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "xmas/hud.h"
 #include "xmas/liveinput.h"
 #include "xmas/loopstate.h"
 #include "zb/renderer/spritebatch.h"
@@ -19,8 +20,9 @@ constexpr double SKY_TIME_SCALE = 400.0;  // simulated seconds of sky time per s
 constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a block
 
 // How a frame's sprites and background copies reach the renderer: gathered into as few draw calls
-// as their textures and order allow, or one call each, the plain way, kept as the reference the
-// batches are checked and measured against. Both draw the same pixels.
+// as their textures and order allow (opaque shapes with blending off, the help text kept from
+// frame to frame), or one call each, the plain way, kept as the reference the batches are checked
+// and measured against. Both draw the same pixels.
 enum class Submission { Batched, OneCallEach };
 
 class Game {
@@ -88,6 +90,7 @@ private:
     LiveInput mInput;
     LoopState mState;
     zb::SpriteBatch mBatch;
+    HelpText mHelp;
 };
 
 // Ends a run: releases the game and what its state holds (the sheet watcher, sky, font, moonbug

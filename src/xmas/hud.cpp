@@ -85,6 +85,16 @@ void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught
     target.draw(helpText(font, moonbugsCaught));
 }
 
+void HelpText::draw(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) {
+    if (mFont != &font || mCaught != moonbugsCaught) {
+        mText = makeText(helpText(moonbugsCaught), font, sf::Color::White);
+        mText.setPosition(0, 0);
+        mFont = &font;
+        mCaught = moonbugsCaught;
+    }
+    target.draw(mText);
+}
+
 void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font) {
     target.draw(closingText(font, sf::Vector2f(target.getSize())));
 }

@@ -25,6 +25,18 @@ sf::Text closingText(const sf::Font& font, sf::Vector2f targetSize);
 void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font);
 // White help text and counter at the top left.
 void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught);
+
+// The same, its text object kept from frame to frame and laid out again only when the count or
+// the font changes.
+class HelpText {
+public:
+    void draw(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught);
+
+private:
+    sf::Text mText;
+    const sf::Font* mFont = nullptr;
+    int mCaught = -1;
+};
 // Green closing message, centred, its bottom 4 pixels above the lower edge.
 void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font);
 

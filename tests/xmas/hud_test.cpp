@@ -5,6 +5,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,26 @@ TEST_F(HudDrawing, StoryBoxIsTranslucentBlackBehindGreenText) {
         }
     EXPECT_TRUE(green);
     EXPECT_TRUE(dimmed);  // white under alpha 200 black is about 55
+}
+
+// The kept text object follows the count, and shows what a text made afresh shows.
+TEST_F(HudDrawing, KeptHelpTextMatchesAFreshOneAsTheCountChanges) {
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(400, 100));
+    auto picture = [&target](const std::function<void()>& draw) {
+        target.clear(sf::Color::Blue);
+        draw();
+        target.display();
+        return target.getTexture().copyToImage();
+    };
+    xmas::HelpText kept;
+    for (int caught : {0, 0, 3, 4, 4, 12}) {
+        SCOPED_TRACE(caught);
+        sf::Image fresh = picture([&] { xmas::drawHelp(target, font, caught); });
+        sf::Image same = picture([&] { kept.draw(target, font, caught); });
+        EXPECT_EQ(std::vector<sf::Uint8>(fresh.getPixelsPtr(), fresh.getPixelsPtr() + 400 * 100 * 4),
+                  std::vector<sf::Uint8>(same.getPixelsPtr(), same.getPixelsPtr() + 400 * 100 * 4));
+    }
 }
 
 }  // namespace
