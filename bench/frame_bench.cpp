@@ -104,10 +104,11 @@ std::string glRenderer() {
     return name ? reinterpret_cast<const char*>(name) : "unknown";
 }
 
-sf::Event keyPress(sf::Keyboard::Key key) {
+// shift: whether a shift key was down at the press.
+sf::Event keyPress(sf::Keyboard::Key key, bool shift = false) {
     sf::Event e;
     e.type = sf::Event::KeyPressed;
-    e.key = {key, false, false, false, false};
+    e.key = {key, false, false, shift, false};
     return e;
 }
 
@@ -160,9 +161,7 @@ public:
     // Dismisses the story with a key the game ignores, then zooms with Z or shift-Z.
     void playAtZoom(int level) {
         frame({keyPress(sf::Keyboard::F12)});
-        held.insert(sf::Keyboard::LShift);
-        while (mGame->state().zoomLevel > level) frame({keyPress(sf::Keyboard::Z)});
-        held.clear();
+        while (mGame->state().zoomLevel > level) frame({keyPress(sf::Keyboard::Z, true)});
         while (mGame->state().zoomLevel < level) frame({keyPress(sf::Keyboard::Z)});
     }
 

@@ -77,10 +77,8 @@ TEST_F(Drawing, PlayingFramesAreTheSameEitherWay) {
     state().xmasTreeLit = true;
     for (int i = 0; i < 10; ++i) step();
     EXPECT_EQ(differingPixels(), 0u) << "tree lit";
-    heldKeys = {sf::Keyboard::LShift};
-    step({keyPress(sf::Keyboard::Z)});
-    step({keyPress(sf::Keyboard::Z)});
-    heldKeys.clear();
+    step({keyPress(sf::Keyboard::Z, true)});
+    step({keyPress(sf::Keyboard::Z, true)});
     ASSERT_EQ(state().zoomLevel, 1);
     EXPECT_EQ(differingPixels(), 0u) << "zoom 1";
 }
@@ -90,10 +88,9 @@ TEST_F(Drawing, ThreeThousandMoonbugsAreTheSameEitherWay) {
     for (int zoom : {3, 1}) {
         SCOPED_TRACE(zoom);
         if (zoom == 1) {
-            heldKeys = {sf::Keyboard::LShift};
-            step({keyPress(sf::Keyboard::Z)});
-            step({keyPress(sf::Keyboard::Z)});
-            heldKeys.clear();
+            step({keyPress(sf::Keyboard::Z, true)});
+            step({keyPress(sf::Keyboard::Z, true)});
+            ASSERT_EQ(state().zoomLevel, 1);
         }
         zbtest::swarmMoonbugs(state(), zoom == 3 ? 3000 : 6000);
         for (int i = 0; i < 3; ++i) step();
