@@ -87,8 +87,7 @@ void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught
 
 void HelpText::draw(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) {
     if (mFont != &font || mCaught != moonbugsCaught) {
-        mText = makeText(helpText(moonbugsCaught), font, sf::Color::White);
-        mText.setPosition(0, 0);
+        mText = helpText(font, moonbugsCaught);
         mFont = &font;
         mCaught = moonbugsCaught;
     }

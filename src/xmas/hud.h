@@ -37,6 +37,7 @@ private:
     const sf::Font* mFont = nullptr;
     int mCaught = -1;
 };
+
 // Green closing message, centred, its bottom 4 pixels above the lower edge.
 void drawClosingMessage(sf::RenderTarget& target, const sf::Font& font);
 

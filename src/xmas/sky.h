@@ -100,9 +100,6 @@ public:
     static std::vector<float> layerPositions(float cx, float layerWidth, float targetWidth);
 
     bool usesShader() const { return mUseShader; }
-    // The first row of the picture with a pixel that is not wholly transparent; its height when
-    // there is none.
-    int firstShownRow() const { return mFirstShownRow; }
 
 private:
     // Sets the shader's uniforms for the target and returns the copies' left edges and their top.
@@ -112,7 +109,7 @@ private:
     std::shared_ptr<sf::Texture> mTexture;
     std::shared_ptr<sf::Shader> mShader;
     bool mUseShader;
-    int mFirstShownRow = 0;
+    int mFirstShownRow = 0;  // the picture's first row with a pixel not wholly transparent
     zb::SpriteBatch mCopies;
 };
 
