@@ -112,15 +112,15 @@ sf::Image sheetOfSprites(Data& data) {
     const auto& entries = data.sprites.sprites().entries();
     const float cellW = 110.0f, cellH = 112.0f;
     int maxFrames = 1;
-    for (const auto& e : entries) maxFrames = std::max(maxFrames, frameCount(e.get<1>()));
+    for (const auto& e : entries) maxFrames = std::max(maxFrames, frameCount(e.value));
     sf::RenderTexture target;
     target.create(static_cast<unsigned>(150 + cellW * maxFrames),
                   static_cast<unsigned>(cellH * entries.size()));
     target.clear(BACKDROP);
     float y = 0;
     for (const auto& e : entries) {
-        const zb::Sprite& s = e.get<1>();
-        label(data, target, e.get<2>(), {4, y + 4});
+        const zb::Sprite& s = e.value;
+        label(data, target, e.name, {4, y + 4});
         for (int f = 0; f < frameCount(s); ++f) {
             Picture p = pictureOf(data, s, f);
             sf::Vector2f at(150 + cellW * f + cellW / 2, y + cellH - 16);

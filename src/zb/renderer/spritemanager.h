@@ -7,11 +7,11 @@
 #include <string>
 
 #include "zb/renderer/compositesprite.h"
-#include "zb/renderer/registry.h"
 #include "zb/renderer/sprite.h"
 #include "zb/renderer/spritemap.h"
 #include "zb/renderer/texturemanager.h"
 #include "zb/system/luaspec.h"
+#include "zb/system/registry.h"
 
 namespace zb {
 
