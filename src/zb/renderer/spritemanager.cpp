@@ -16,7 +16,8 @@ SpriteManager::SpriteManager(ResourceManager<LuaSpec>* luaSpecManager,
 }
 
 void SpriteManager::load() {
-    for (const LuaSpec* spec : mLuaSpecManager->getAllResources()) {
+    for (const auto& owned : mLuaSpecManager->getAllResources()) {
+        const LuaSpec* spec = owned.get();
         cpplog::FatalNote note([spec] { logDefinitionOrigin(spec->type, spec->name, spec->origin); });
         if (spec->type == "sprite")
             createCoreSprite(spec->path, spec->table);

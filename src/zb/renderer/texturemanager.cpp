@@ -20,7 +20,7 @@ ResourceManager<sf::Texture>::ResourceManager() {
     mNullObject.loadFromImage(magenta);
 }
 
-sf::Texture* ResourceManager<sf::Texture>::_add(const path& relative) {
+std::unique_ptr<sf::Texture> ResourceManager<sf::Texture>::_add(const path& relative) {
     path full = mRootPath / relative;
     if (!isPng(relative)) {
         LOG_ERROR(log) << "Image " << full << " in unacceptable format";
@@ -30,7 +30,7 @@ sf::Texture* ResourceManager<sf::Texture>::_add(const path& relative) {
     bool success = image.loadFromFile(full.string());
     CHECK(success) << "Error loading " << full;
     image.createMaskFromColor(MASK_COLOUR, 0);
-    auto* texture = new sf::Texture;
+    auto texture = std::make_unique<sf::Texture>();
     texture->loadFromImage(image);
     texture->setSmooth(false);
     return texture;
@@ -46,7 +46,7 @@ void ResourceManager<sf::Texture>::fileChanged(const path& relative) {
     bool success = image.loadFromFile(full.string());
     CHECK(success) << "Error reloading " << full;
     image.createMaskFromColor(MASK_COLOUR, 0);
-    sf::Texture* texture = mResources[id];
+    sf::Texture* texture = mResources[id].get();
     success = texture->loadFromImage(image);
     CHECK(success);
     texture->setSmooth(false);

@@ -18,7 +18,7 @@ public:
     virtual void fileChanged(const path& relative);
 
 protected:
-    sf::Texture* _add(const path& relative) override;
+    std::unique_ptr<sf::Texture> _add(const path& relative) override;
     sf::Texture* _getNullObject() override { return &mNullObject; }
 
 private:

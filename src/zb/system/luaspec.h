@@ -59,7 +59,7 @@ public:
     const std::map<path, std::vector<unsigned>>& getFileSpecs() const { return mFileSpecs; }
 
 protected:
-    LuaSpec* _add(const path& relative) override;
+    std::unique_ptr<LuaSpec> _add(const path& relative) override;
     LuaSpec* _getNullObject() override { return &mNullObject; }
 
 private:
