@@ -7,6 +7,7 @@
 #include "zb/system/coretemplates.h"
 #include "zb/system/entreg.h"
 #include "zb/system/instantiate.h"
+#include "zb/system/luaspec.h"
 #include "zb/system/systemregistry.h"
 
 namespace xmas {

@@ -1,5 +1,5 @@
 #pragma once
-// Sprites, sprite maps and composite templates for a test, built by the sprite manager's own
+// Sprites, sprite maps and composite templates for a test, built by the definition loader's own
 // builders from Lua table literals, with sheets written as PNGs into a temporary root.
 #include <string>
 
@@ -13,6 +13,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include "support/temproot.h"
+#include "zb/renderer/definitionloader.h"
 #include "zb/renderer/spritemanager.h"
 #include "zb/renderer/texturemanager.h"
 #include "zb/system/luaspec.h"
@@ -31,15 +32,15 @@ public:
 
     // Each takes a Lua table literal and returns the new entry's id.
     unsigned sprite(const std::string& table) {
-        sprites.createCoreSprite("", value(table));
+        zb::createCoreSprite(sprites, "", value(table));
         return sprites.sprites().size() - 1;
     }
     unsigned spriteMap(const std::string& table) {
-        sprites.createCoreSpriteMap("", value(table));
+        zb::createCoreSpriteMap(sprites, "", value(table));
         return sprites.spriteMaps().size() - 1;
     }
     unsigned spriteTemplate(const std::string& table) {
-        sprites.createCoreSpriteTemplate("", value(table));
+        zb::createCoreSpriteTemplate(sprites, "", value(table));
         return sprites.compositeSprites().size() - 1;
     }
 
