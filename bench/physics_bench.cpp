@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/walkingcrowd.h"
+#include "zbtest/walkingcrowd.h"
 #include "xmas/xmasworld.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/system/attreg.h"

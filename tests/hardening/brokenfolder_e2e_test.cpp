@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "hardening/loadercase.h"
-#include "support/gameprocess.h"
-#include "support/luachunk.h"
-#include "support/privatedisplay.h"
-#include "support/temproot.h"
-#include "support/x11window.h"
+#include "loadercase.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/luachunk.h"
+#include "zbtest/privatedisplay.h"
+#include "zbtest/temproot.h"
+#include "zbtest/x11window.h"
 
 namespace {
 

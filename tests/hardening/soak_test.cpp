@@ -14,7 +14,7 @@
 #include <set>
 #include <utility>
 
-#include "xmas/gamefixture.h"
+#include "zbtest/gamefixture.h"
 #include "zb/world/world.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/logcapture.h"
+#include "zbtest/logcapture.h"
 #include "zb/renderer/loadallresources.h"
 #include "zb/renderer/spritemanager.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/logcapture.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
 #include "zb/renderer/definitionloader.h"
-#include "zb/renderer/definitions.h"
+#include "definitions.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compositefixture.h"
-#include "support/logcapture.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
 #include "zb/renderer/humanoidrenderer.h"
 
 namespace {

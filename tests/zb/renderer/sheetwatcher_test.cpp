@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 
-#include "support/glcontext.h"
-#include "support/logcapture.h"
-#include "support/temproot.h"
+#include "zbtest/glcontext.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/temproot.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "support/logcapture.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
 #include "zb/renderer/definitionloader.h"
-#include "zb/renderer/definitions.h"
+#include "definitions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "support/logcapture.h"
+#include "zbtest/logcapture.h"
 #include "zb/system/systemregistry.h"
 
 namespace {

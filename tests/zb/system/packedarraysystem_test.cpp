@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/testlog.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

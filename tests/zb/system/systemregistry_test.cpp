@@ -4,8 +4,8 @@
 
 #include <lua.hpp>
 
-#include "corestartup.h"
-#include "support/testlog.h"
+#include "zbtest/corestartup.h"
+#include "zbtest/testlog.h"
 #include "zb/system/entreg.h"
 #include "zb/system/sysreg.h"
 

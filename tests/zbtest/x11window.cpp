@@ -1,4 +1,4 @@
-#include "support/x11window.h"
+#include "zbtest/x11window.h"
 
 #include <X11/Xutil.h>
 

@@ -12,7 +12,7 @@ extern "C" {
 
 #include <luabind/luabind.hpp>
 
-#include "support/temproot.h"
+#include "zbtest/temproot.h"
 #include "zb/renderer/definitionloader.h"
 #include "zb/renderer/spritemanager.h"
 #include "zb/renderer/texturemanager.h"
