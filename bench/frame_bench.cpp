@@ -264,7 +264,8 @@ void BM_NewChunkFrame(benchmark::State& state) {
         game.frame();
         chunks += logger.chunksGenerated - before;
     });
-    state.counters["chunks_per_frame"] = static_cast<double>(chunks) / state.iterations();
+    state.counters["chunks_per_frame"] =
+        static_cast<double>(chunks) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_StartUpToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

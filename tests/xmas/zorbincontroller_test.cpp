@@ -32,7 +32,7 @@ std::string number(double v) {
 }
 
 // Writes down every call the controller makes, in order, then does it.
-class RecordingComposite : public zb::CompositeSpriteSystem {
+class RecordingComposite final : public zb::CompositeSpriteSystem {
 public:
     using CompositeSpriteSystem::CompositeSpriteSystem;
 

@@ -83,7 +83,7 @@ void RenderSystem::renderTilesPerCell(Camera* camera, sf::View* view) {
             triangle.setOutlineColor(sf::Color::Black);
             triangle.setOrigin(0.5f, 0.5f);
             unsigned turns = triangleQuarterTurns(block);
-            triangle.setRotation(turns == 0 ? 360.0f : 90.0f * turns);
+            triangle.setRotation(turns == 0 ? 360.0f : 90.0f * static_cast<float>(turns));
             triangle.setPosition(left + 0.5f, top + 0.5f);
             mTarget->draw(triangle);
         } else {

@@ -29,7 +29,7 @@ struct LuaSpec {
 void logDefinitionOrigin(const std::string& type, const std::string& name, const std::string& origin);
 
 template <>
-class ResourceManager<LuaSpec> : public ResourceManagerBase<LuaSpec> {
+class ResourceManager<LuaSpec> final : public ResourceManagerBase<LuaSpec> {
 public:
     // luaPath goes in front of Lua's package.path, e.g. "./?.lua".
     explicit ResourceManager(const std::string& luaPath);
