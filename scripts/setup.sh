@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev x11-utils
   fonts-dejavu-core desktop-file-utils dpkg-dev lintian appstream
+  clang-format graphviz
 )
 
 # Installs only what is missing and leaves the versions already installed alone (Mesa among them:
