@@ -91,7 +91,8 @@ public:
         mMax = mask;
     }
     unsigned char of(unsigned long pixel) const {
-        return mMax ? static_cast<unsigned char>(((pixel & mMask) >> mShift) * 255 / mMax) : 0;
+        if (!mMax) return 0;
+        return static_cast<unsigned char>(((pixel & mMask) >> mShift) * 255 / mMax);
     }
 
 private:
