@@ -195,6 +195,6 @@ TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Soak, ::testing::ValuesIn(soakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SoakCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
