@@ -22,7 +22,8 @@ public:
     // Neither manager is owned; both must outlive this.
     SpriteManager(ResourceManager<LuaSpec>* luaSpecManager, ResourceManager<sf::Texture>* textureManager);
 
-    // Builds every recorded definition in registration order. Once, at start-up.
+    // Builds every recorded definition in registration order, through the definition loader (whose
+    // file defines this). Once, at start-up.
     void load();
 
     // Null / InvalidID when absent.
