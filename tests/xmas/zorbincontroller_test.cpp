@@ -304,6 +304,7 @@ TEST_F(Controller, IsASystemWithoutRecords) {
 
 TEST_F(Controller, KeySequences) {
     const float third = 1.0f / 3;
+    const float fast = 5 + 2 * third;  // after three frames of walking
     const Row rows[] = {
         {"a walk to the right starts at 5 and gains a third a frame, arrows too",
          standing(),
@@ -333,8 +334,7 @@ TEST_F(Controller, KeySequences) {
           hold("").onGround().facing(2).calls(stand('r', 2))}},
         {"left while walking right goes to -5 at once",
          standing(),
-         {hold("d").frames(3).gv(5 + 2 * third).onGround().facing(2).walking().calls(
-              speeds((5 + 2 * third) / 5)),
+         {hold("d").frames(3).gv(fast).onGround().facing(2).walking().calls(speeds(fast / 5)),
           hold("a").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l'))}},
         {"both keys go left",
          standing(),
