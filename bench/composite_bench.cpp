@@ -17,6 +17,7 @@ extern "C" {
 
 #include "zb/logging/log.h"
 #include "zb/renderer/compositespritesystem.h"
+#include "zb/renderer/definitionloader.h"
 #include "zb/renderer/spritemanager.h"
 #include "zb/renderer/spritesystem.h"
 #include "zb/renderer/texturemanager.h"
@@ -53,12 +54,12 @@ struct Scene {
         for (const char* part : PARTS) {
             std::string p = part;
             int pivots = p == "tors" ? 3 : 1;
-            sprites.createCoreSprite("", table(walkSprite(p, pivots)));
-            sprites.createCoreSpriteMap(
-                "", table("{name='" + p + "', modes={facr='" + p + "', wlkr='" + p + "'}}"));
+            zb::createCoreSprite(sprites, "", table(walkSprite(p, pivots)));
+            zb::createCoreSpriteMap(
+                sprites, "", table("{name='" + p + "', modes={facr='" + p + "', wlkr='" + p + "'}}"));
             components += p + "='" + p + "', ";
         }
-        sprites.createCoreSpriteTemplate("", table("{name='guy', type=1, components={" + components + "}}"));
+        zb::createCoreSpriteTemplate(sprites, "", table("{name='guy', type=1, components={" + components + "}}"));
         addCharacter();
         for (unsigned s = 0; s < 7; ++s) addSprite(s);
         composite.update(zb::PASS_SNAPSHOT, DT);

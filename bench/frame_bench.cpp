@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "support/moonbugswarm.h"
+#include "zbtest/moonbugswarm.h"
 #include "xmas/game.h"
 #include "xmas/globals.h"
 #include "xmas/pixelview.h"
@@ -360,7 +360,8 @@ void BM_NewChunkFrame(benchmark::State& state) {
         game.frame();
         chunks += logger.chunksGenerated - before;
     });
-    state.counters["chunks_per_frame"] = static_cast<double>(chunks) / state.iterations();
+    state.counters["chunks_per_frame"] =
+        static_cast<double>(chunks) / static_cast<double>(state.iterations());
 }
 
 constexpr int FRAMES = 300;  // per run

@@ -38,7 +38,7 @@ struct Component {
 };
 
 // Stands in for the game's systems: the same packed storage, no work.
-class Components : public zb::PackedArraySystem<Component> {
+class Components final : public zb::PackedArraySystem<Component> {
 public:
     void attach(unsigned component, unsigned entity) override { lookup(component)->entity = entity; }
     void update(zb::Pass, double) override {}

@@ -13,7 +13,7 @@ struct Record {
     float x = 0, y = 0, vx = 0, vy = 0;
 };
 
-class Records : public zb::PackedArraySystem<Record> {
+class Records final : public zb::PackedArraySystem<Record> {
 public:
     void update(zb::Pass, double) override {}
     std::string displayName() const override { return "bench records"; }

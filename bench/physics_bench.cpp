@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/walkingcrowd.h"
+#include "zbtest/walkingcrowd.h"
 #include "xmas/xmasworld.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/system/attreg.h"
@@ -30,7 +30,7 @@ struct NoComponent {
 };
 
 // Stands in for the systems the bench does not run.
-class IdleSystem : public zb::PackedArraySystem<NoComponent> {
+class IdleSystem final : public zb::PackedArraySystem<NoComponent> {
 public:
     void update(zb::Pass, double) override {}
     std::string displayName() const override { return "idle system"; }

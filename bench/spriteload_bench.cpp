@@ -13,6 +13,7 @@
 
 #include "zb/logging/log.h"
 #include "zb/renderer/spritemanager.h"
+#include "zb/system/luaspec.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../tests/support/referenceterrain.h"
+#include "zbtest/referenceterrain.h"
 #include "xmas/xmasworld.h"
 #include "zb/logging/log.h"
 #include "zb/world/world.h"

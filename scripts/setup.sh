@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev x11-utils
   fonts-dejavu-core desktop-file-utils dpkg-dev lintian appstream
+  clang-format graphviz
 )
 
 # Installs only what is missing and leaves the versions already installed alone (Mesa among them:
@@ -28,10 +29,11 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# Peak memory of the largest compile, in MiB, measured with GNU time's %M: 1.25 GiB for a test
-# that includes luabind, 1.6 GiB for the same file with the sanitizers.
-compile_peak_mib=1300
-sanitized_compile_peak_mib=1700
+# Peak memory of the largest compile, in MiB, measured with GNU time's %M: 0.91 GiB for a file
+# that includes luabind (bench/composite_bench.cpp), 0.96 GiB with the sanitizers
+# (src/zb/renderer/spritedefinition.cpp).
+compile_peak_mib=1000
+sanitized_compile_peak_mib=1050
 
 # Compile jobs: one per core, but no more than the available memory holds at $1 MiB a job, so that
 # a many-core machine with little memory does not run out (Ninja's own default is cores + 2).

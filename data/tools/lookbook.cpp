@@ -112,18 +112,18 @@ sf::Image sheetOfSprites(Data& data) {
     const auto& entries = data.sprites.sprites().entries();
     const float cellW = 110.0f, cellH = 112.0f;
     int maxFrames = 1;
-    for (const auto& e : entries) maxFrames = std::max(maxFrames, frameCount(e.get<1>()));
+    for (const auto& e : entries) maxFrames = std::max(maxFrames, frameCount(e.value));
     sf::RenderTexture target;
-    target.create(static_cast<unsigned>(150 + cellW * maxFrames),
-                  static_cast<unsigned>(cellH * entries.size()));
+    target.create(static_cast<unsigned>(150 + cellW * static_cast<float>(maxFrames)),
+                  static_cast<unsigned>(cellH * static_cast<float>(entries.size())));
     target.clear(BACKDROP);
     float y = 0;
     for (const auto& e : entries) {
-        const zb::Sprite& s = e.get<1>();
-        label(data, target, e.get<2>(), {4, y + 4});
+        const zb::Sprite& s = e.value;
+        label(data, target, e.name, {4, y + 4});
         for (int f = 0; f < frameCount(s); ++f) {
             Picture p = pictureOf(data, s, f);
-            sf::Vector2f at(150 + cellW * f + cellW / 2, y + cellH - 16);
+            sf::Vector2f at(150 + cellW * static_cast<float>(f) + cellW / 2, y + cellH - 16);
             drawPicture(target, p, at);
             sf::RectangleShape anchor({2, 2});
             anchor.setPosition(at);
@@ -188,7 +188,7 @@ std::pair<int, double> poseFrames(Data& data, const zb::CompositeSprite& cs, con
 struct Member {
     unsigned id = 0;
 };
-class Idle : public zb::PackedArraySystem<Member> {
+class Idle final : public zb::PackedArraySystem<Member> {
 public:
     void update(zb::Pass, double) override {}
     std::string displayName() const override { return "idle"; }
@@ -248,7 +248,8 @@ sf::Image sheetOfCharacter(Data& data) {
     const std::vector<Pose> list = poses();
     const float cellW = 100.0f, cellH = 130.0f;
     sf::RenderTexture target;
-    target.create(static_cast<unsigned>(120 + cellW * 8), static_cast<unsigned>(cellH * list.size() * 2));
+    target.create(static_cast<unsigned>(120 + cellW * 8),
+                  static_cast<unsigned>(cellH * static_cast<float>(list.size()) * 2));
     target.clear(BACKDROP);
     Stage stage(data, &target);
     float y = 0;
@@ -258,7 +259,8 @@ sf::Image sheetOfCharacter(Data& data) {
             label(data, target, std::string(pose.label) + (item ? " + net" : ""), {4, y + 4});
             auto frames = poseFrames(data, *cs, item, pose);
             for (int f = 0; f < frames.first; ++f)
-                stage.draw(pose, (f + 0.5) * frames.second, {120 + cellW * f + cellW / 2, y + cellH - 14});
+                stage.draw(pose, (f + 0.5) * frames.second,
+                           {120 + cellW * static_cast<float>(f) + cellW / 2, y + cellH - 14});
             y += cellH;
         }
     }

@@ -14,7 +14,6 @@
 #include "zb/renderer/spritesystem.h"
 #include "zb/renderer/texturemanager.h"
 #include "zb/system/entitysystem.h"
-#include "zb/system/luaspec.h"
 #include "zb/world/camera.h"
 
 namespace xmas {

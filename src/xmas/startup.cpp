@@ -7,6 +7,7 @@
 #include "zb/system/coretemplates.h"
 #include "zb/system/entreg.h"
 #include "zb/system/instantiate.h"
+#include "zb/system/luaspec.h"
 #include "zb/system/systemregistry.h"
 
 namespace xmas {
@@ -69,7 +70,8 @@ void Game::startUp() {
 void Game::createPlayer() {
     unsigned templateId = G->spriteManager->getCompositeSpriteId("zorbin_santa_template");
     zb::CompositeSprite* cs = G->spriteManager->getCompositeSprite(templateId);
-    // clang-format off: the condition's spelling is the message
+    // The condition's spelling is the message.
+    // clang-format off
     CHECK(cs!=NULL);
     // clang-format on
     const zb::EntReg& t = *zb::EntReg::sEntReg;

@@ -11,7 +11,7 @@ constexpr unsigned HOUSE_CHUNK_Y = 0x480000;
 
 // The game's world: flat ground at y = 0x48000000 with noise-carved dirt below, open sky above,
 // and a small dirt house stamped into the centre chunk when that chunk is created.
-class XmasWorld : public zb::World {
+class XmasWorld final : public zb::World {
 protected:
     void generate(zb::Chunk& chunk) override;
 };

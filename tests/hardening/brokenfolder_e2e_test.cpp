@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "hardening/loadercase.h"
-#include "support/copytree.h"
-#include "support/gameprocess.h"
-#include "support/luachunk.h"
-#include "support/privatedisplay.h"
-#include "support/temproot.h"
-#include "support/x11window.h"
+#include "loadercase.h"
+#include "zbtest/copytree.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/luachunk.h"
+#include "zbtest/privatedisplay.h"
+#include "zbtest/temproot.h"
+#include "zbtest/x11window.h"
 
 namespace {
 

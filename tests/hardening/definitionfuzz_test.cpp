@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "hardening/definitiongenerator.h"
-#include "hardening/loadercase.h"
-#include "support/x11window.h"
+#include "definitiongenerator.h"
+#include "loadercase.h"
+#include "zbtest/x11window.h"
 
 namespace {
 

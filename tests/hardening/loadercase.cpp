@@ -1,10 +1,10 @@
-#include "hardening/loadercase.h"
+#include "loadercase.h"
 
 #include <cstdlib>
 #include <sstream>
 
-#include "support/gameprocess.h"
-#include "support/temproot.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/temproot.h"
 
 namespace zbtest {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <utility>
 
-#include "support/copytree.h"
-#include "support/temproot.h"
-#include "xmas/gamefixture.h"
+#include "zbtest/copytree.h"
+#include "zbtest/gamefixture.h"
+#include "zbtest/temproot.h"
 #include "zb/world/world.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -269,6 +269,6 @@ TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Soak, ::testing::ValuesIn(soakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SoakCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "launchcheck.h"
-#include "support/temproot.h"
+#include "zbtest/temproot.h"
 
 namespace fs = boost::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "launchcheck.h"
-#include "support/temproot.h"
+#include "zbtest/temproot.h"
 
 namespace fs = boost::filesystem;
 

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/gameprocess.h"
-#include "support/privatedisplay.h"
-#include "support/x11window.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/privatedisplay.h"
+#include "zbtest/x11window.h"
 
 namespace zbtest {
 

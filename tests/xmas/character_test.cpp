@@ -24,7 +24,7 @@ using Facing = zb::CompositeSpriteData::FacingDirection;
 struct Member {
     unsigned id = 0;
 };
-class Idle : public zb::PackedArraySystem<Member> {
+class Idle final : public zb::PackedArraySystem<Member> {
 public:
     void update(zb::Pass, double) override {}
     std::string displayName() const override { return "idle"; }
@@ -160,7 +160,8 @@ TEST_F(Character, FacingLeftMirrorsFacingRight) {
             sf::Image right = draw(pose(name, 'r'), time);
             sf::Image left = draw(pose(name, 'l'), time);
             int best = W * H;
-            for (int shift = -SCALE * 2; shift <= SCALE * 2; ++shift)
+            const int maxShift = static_cast<int>(SCALE) * 2;
+            for (int shift = -maxShift; shift <= maxShift; ++shift)
                 best = std::min(best, differingPixels(left, right, shift, true, true));
             EXPECT_EQ(best, 0) << "at " << time << " s";
         }

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "zb/system/corestartup.h"
+#include "zbtest/corestartup.h"
 #include "zb/system/entreg.h"
 #include "zb/system/instantiate.h"
 #include "zb/world/noise.h"

@@ -4,8 +4,8 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
-#include "support/moonbugswarm.h"
-#include "xmas/gamefixture.h"
+#include "zbtest/moonbugswarm.h"
+#include "zbtest/gamefixture.h"
 #include "zb/world/camera.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/gameprocess.h"
-#include "support/privatedisplay.h"
-#include "support/windowpicture.h"
-#include "support/x11window.h"
-#include "support/xdotool.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/privatedisplay.h"
+#include "zbtest/windowpicture.h"
+#include "zbtest/x11window.h"
+#include "zbtest/xdotool.h"
 
 namespace {
 

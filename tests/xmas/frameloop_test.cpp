@@ -14,8 +14,8 @@ struct Call {
     bool operator==(const Call& o) const { return system == o.system && pass == o.pass && dt == o.dt; }
 };
 
-struct Recorder : zb::ISystemBase {
-    Recorder(std::string name, std::vector<Call>& calls) : name(std::move(name)), calls(calls) {}
+struct Recorder final : zb::ISystemBase {
+    Recorder(std::string systemName, std::vector<Call>& log) : name(std::move(systemName)), calls(log) {}
     unsigned add() override { return 0; }
     void remove(unsigned) override {}
     bool has(unsigned) override { return false; }

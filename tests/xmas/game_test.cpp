@@ -3,7 +3,7 @@
 #include <set>
 
 #include "xmas/camerafollow.h"
-#include "xmas/gamefixture.h"
+#include "zbtest/gamefixture.h"
 #include "zb/world/camera.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/logcapture.h"
+#include "zbtest/logcapture.h"
 #include "zb/renderer/loadallresources.h"
 #include "zb/renderer/spritemanager.h"
 
@@ -228,8 +228,8 @@ TEST_F(GameData, SceneSpritesFitTheScene) {
 // Each picture lies on its sheet and shows something.
 TEST_F(GameData, EveryPictureIsOnItsSheetAndNotEmpty) {
     for (const auto& entry : sprites->sprites().entries()) {
-        const Sprite& s = entry.get<1>();
-        SCOPED_TRACE(entry.get<2>());
+        const Sprite& s = entry.value;
+        SCOPED_TRACE(entry.name);
         struct Rect {
             int x, y, w, h;
         };

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/gameprocess.h"
+#include "zbtest/gameprocess.h"
 
 namespace {
 

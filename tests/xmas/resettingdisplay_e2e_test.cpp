@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "support/gameprocess.h"
-#include "support/privatedisplay.h"
-#include "support/x11window.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/privatedisplay.h"
+#include "zbtest/x11window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <functional>
 
-#include "xmas/gamefixture.h"
+#include "zbtest/gamefixture.h"
 #include "xmas/hud.h"
 
 namespace {

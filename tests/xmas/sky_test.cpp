@@ -11,7 +11,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "support/testlog.h"
+#include "zbtest/testlog.h"
 #include "zb/world/camera.h"
 #include "zb/world/noise.h"
 

@@ -1,9 +1,9 @@
 // The real executable under the test display: its window, its first log lines, a close request.
 #include <gtest/gtest.h>
 
-#include "support/gameprocess.h"
-#include "support/privatedisplay.h"
-#include "support/x11window.h"
+#include "zbtest/gameprocess.h"
+#include "zbtest/privatedisplay.h"
+#include "zbtest/x11window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "xmas/camerafollow.h"
-#include "xmas/gamefixture.h"
+#include "zbtest/gamefixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "support/referenceterrain.h"
+#include "zbtest/referenceterrain.h"
 #include "zb/logging/log.h"
 
 namespace {

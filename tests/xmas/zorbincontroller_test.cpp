@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/logcapture.h"
-#include "support/spritekit.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/spritekit.h"
+#include "zbtest/testlog.h"
 #include "zb/system/attreg.h"
 #include "zb/system/systemregistry.h"
 
@@ -32,7 +32,7 @@ std::string number(double v) {
 }
 
 // Writes down every call the controller makes, in order, then does it.
-class RecordingComposite : public zb::CompositeSpriteSystem {
+class RecordingComposite final : public zb::CompositeSpriteSystem {
 public:
     using CompositeSpriteSystem::CompositeSpriteSystem;
 
@@ -109,6 +109,101 @@ std::string joined(const Calls& calls) {
     for (const std::string& c : calls) s += (s.empty() ? "" : " ") + c;
     return s;
 }
+
+// The player as a key sequence leaves it: speeds in blocks per second, facing 0 (none yet), 1 left
+// or 2 right.
+struct Player {
+    float gv = 0, vx = 0, vy = 0;
+    bool onGround = false;
+    int facing = 0;
+    bool walking = false;
+};
+
+// One step of a key sequence, built by name: hold("d").frames(3).gv(5).onGround().walking()...
+// `keys` are held for `times` frames (after the landing message when `lands`); `after` is the
+// player the last of them leaves and `wanted` what that frame asked of the composite. Whatever a
+// step does not name is expected to be 0, false or empty.
+struct Step {
+    const char* keys = "";
+    int times = 1;
+    bool lands = false;
+    Player after;
+    Calls wanted;
+
+    Step& frames(int n) {
+        times = n;
+        return *this;
+    }
+    Step& landing() {
+        lands = true;
+        return *this;
+    }
+    Step& gv(float v) {
+        after.gv = v;
+        return *this;
+    }
+    Step& vx(float v) {
+        after.vx = v;
+        return *this;
+    }
+    Step& vy(float v) {
+        after.vy = v;
+        return *this;
+    }
+    Step& onGround() {
+        after.onGround = true;
+        return *this;
+    }
+    Step& inAir() {
+        after.onGround = false;
+        return *this;
+    }
+    Step& facing(int f) {
+        after.facing = f;
+        return *this;
+    }
+    Step& walking() {
+        after.walking = true;
+        return *this;
+    }
+    Step& calls(Calls c) {
+        wanted = std::move(c);
+        return *this;
+    }
+};
+
+Step hold(const char* keys) {
+    Step s;
+    s.keys = keys;
+    return s;
+}
+
+// Where a key sequence starts: on the ground or in the air, with these speeds.
+struct Start {
+    Player player;
+
+    Start& gv(float v) {
+        player.gv = v;
+        return *this;
+    }
+    Start& vx(float v) {
+        player.vx = v;
+        return *this;
+    }
+};
+
+Start standing() {
+    Start s;
+    s.player.onGround = true;
+    return s;
+}
+Start airborne() { return Start{}; }
+
+struct Row {
+    const char* name;
+    Start start;
+    std::vector<Step> steps;
+};
 
 class Controller : public ::testing::Test {
 public:
@@ -208,119 +303,80 @@ TEST_F(Controller, IsASystemWithoutRecords) {
 }
 
 TEST_F(Controller, KeySequences) {
-    struct Step {
-        int times;
-        const char* keys;
-        bool lands;
-        float gv, vx, vy;
-        bool onGround;
-        int facing;
-        bool walking;
-        Calls calls;  // in the last of its frames
-    };
-    struct Row {
-        const char* name;
-        bool onGround;
-        float gv, vx;
-        std::vector<Step> steps;
-    };
     const float third = 1.0f / 3;
+    const float fast = 5 + 2 * third;  // after three frames of walking
     const Row rows[] = {
         {"a walk to the right starts at 5 and gains a third a frame, arrows too",
-         true,
-         0,
-         0,
-         {{1, "d", false, 5, 0, 0, true, 2, true, Calls{"f2"} + walk('r')},
-          {1, "d", false, 5 + third, 0, 0, true, 2, true, speeds((5 + third) / 5)},
-          {1, "R", false, 5 + 2 * third, 0, 0, true, 2, true, speeds((5 + 2 * third) / 5)}}},
-        {"the walk speed stops at 25", true, 0, 0, {{70, "d", false, 25, 0, 0, true, 2, true, speeds(5)}}},
+         standing(),
+         {hold("d").gv(5).onGround().facing(2).walking().calls(Calls{"f2"} + walk('r')),
+          hold("d").gv(5 + third).onGround().facing(2).walking().calls(speeds((5 + third) / 5)),
+          hold("R").gv(5 + 2 * third).onGround().facing(2).walking().calls(speeds((5 + 2 * third) / 5))}},
+        {"the walk speed stops at 25",
+         standing(),
+         {hold("d").frames(70).gv(25).onGround().facing(2).walking().calls(speeds(5))}},
         {"the second update of a walk against walkDirection is a turn",
-         true,
-         0,
-         0,
-         {{1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')},
-          {1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')},
-          {1, "L", false, -5 - third, 0, 0, true, 1, true, speeds((5 + third) / 5)},
-          {1, "", false, 0, 0, 0, true, 1, false, stand('l', 1)},
-          {1, "d", false, 5, 0, 0, true, 2, true, Calls{"f2"} + walk('r')},
-          {1, "d", false, 5, 0, 0, true, 2, true, Calls{"f2"} + walk('r')},
-          {1, "d", false, 5 + third, 0, 0, true, 2, true, speeds((5 + third) / 5)}}},
+         standing(),
+         {hold("a").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l')),
+          hold("a").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l')),
+          hold("L").gv(-5 - third).onGround().facing(1).walking().calls(speeds((5 + third) / 5)),
+          hold("").onGround().facing(1).calls(stand('l', 1)),
+          hold("d").gv(5).onGround().facing(2).walking().calls(Calls{"f2"} + walk('r')),
+          hold("d").gv(5).onGround().facing(2).walking().calls(Calls{"f2"} + walk('r')),
+          hold("d").gv(5 + third).onGround().facing(2).walking().calls(speeds((5 + third) / 5))}},
         {"releasing after two updates keeps the facing",
-         true,
-         0,
-         0,
-         {{2, "d", false, 5 + third, 0, 0, true, 2, true, speeds((5 + third) / 5)},
-          {1, "", false, 0, 0, 0, true, 2, false, stand('r', 2)},
-          {1, "", false, 0, 0, 0, true, 2, false, {}}}},
+         standing(),
+         {hold("d").frames(2).gv(5 + third).onGround().facing(2).walking().calls(speeds((5 + third) / 5)),
+          hold("").onGround().facing(2).calls(stand('r', 2)),
+          hold("").onGround().facing(2)}},
         {"after a walk of one update the stand follows walkDirection",
-         true,
-         0,
-         0,
-         {{1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')},
-          {1, "", false, 0, 0, 0, true, 2, false, stand('r', 2)}}},
+         standing(),
+         {hold("a").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l')),
+          hold("").onGround().facing(2).calls(stand('r', 2))}},
         {"left while walking right goes to -5 at once",
-         true,
-         0,
-         0,
-         {{3, "d", false, 5 + 2 * third, 0, 0, true, 2, true, speeds((5 + 2 * third) / 5)},
-          {1, "a", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')}}},
+         standing(),
+         {hold("d").frames(3).gv(fast).onGround().facing(2).walking().calls(speeds(fast / 5)),
+          hold("a").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l'))}},
         {"both keys go left",
-         true,
-         0,
-         0,
-         {{1, "ad", false, -5, 0, 0, true, 1, true, Calls{"f1"} + walk('l')}}},
+         standing(),
+         {hold("ad").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l'))}},
         {"a landing with right held keeps its speed; a jump takes the walk speed along",
-         false,
-         10,
-         10,
-         {{1, "d", true, 10, 10, 0, true, 2, true, Calls{"f2"} + walk('r')},
-          {1, "dw", false, 0, 10 + third, 40, false, 2, false, speeds((10 + third) / 5) + air('r')},
-          {1, "d", false, 0, 10 + 2 * third, 40, false, 2, false, air('r')}}},
+         airborne().gv(10).vx(10),
+         {hold("d").landing().gv(10).vx(10).onGround().facing(2).walking().calls(Calls{"f2"} + walk('r')),
+          hold("dw").vx(10 + third).vy(40).inAir().facing(2).calls(speeds((10 + third) / 5) + air('r')),
+          hold("d").vx(10 + 2 * third).vy(40).inAir().facing(2).calls(air('r'))}},
         {"a landing with no key stops the player",
-         false,
-         7,
-         7,
-         {{1, "", true, 0, 7, 0, true, 0, false, stand('l', 0)},
-          {1, "", false, 0, 7, 0, true, 0, false, {}}}},
-        {"a jump from standing", true, 0, 0, {{1, "U", false, 0, 0, 40, false, 0, false, air('l')}}},
+         airborne().gv(7).vx(7),
+         {hold("").landing().vx(7).onGround().calls(stand('l', 0)), hold("").vx(7).onGround()}},
+        {"a jump from standing", standing(), {hold("U").vy(40).inAir().calls(air('l'))}},
         {"steering left in the air drops rightward speed at once",
-         false,
-         0,
-         10,
-         {{1, "a", false, 0, 0, 0, false, 1, false, Calls{"f1"} + air('l')},
-          {1, "a", false, 0, -third, 0, false, 1, false, air('l')},
-          {1, "", false, 0, -third * 0.99f, 0, false, 1, false, {}}}},
-        {"with no key in the air a small speed snaps to 0",
-         false,
-         0,
-         0.005f,
-         {{1, "", false, 0, 0, 0, false, 0, false, {}}}},
-        {"with no key in the air the speed decays by 1 %",
-         false,
-         0,
-         10,
-         {{1, "", false, 0, 9.9f, 0, false, 0, false, {}}}},
+         airborne().vx(10),
+         {hold("a").inAir().facing(1).calls(Calls{"f1"} + air('l')),
+          hold("a").vx(-third).inAir().facing(1).calls(air('l')),
+          hold("").vx(-third * 0.99f).inAir().facing(1)}},
+        {"with no key in the air a small speed snaps to 0", airborne().vx(0.005f), {hold("").inAir()}},
+        {"with no key in the air the speed decays by 1 %", airborne().vx(10), {hold("").vx(9.9f).inAir()}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         controller.info = xmas::ZorbinInfo{};
-        onGround() = row.onGround;
-        attr(&zb::AttReg::gv) = row.gv;
-        attr(&zb::AttReg::vx) = row.vx;
+        onGround() = row.start.player.onGround;
+        attr(&zb::AttReg::gv) = row.start.player.gv;
+        attr(&zb::AttReg::vx) = row.start.player.vx;
         attr(&zb::AttReg::vy) = 0;
         int n = 0;
         for (const Step& s : row.steps) {
             SCOPED_TRACE("step " + std::to_string(++n) + " \"" + s.keys + "\"");
             if (s.lands) land();
             for (int i = 0; i < s.times; ++i) frame(s.keys);
-            EXPECT_NEAR(attr(&zb::AttReg::gv), s.gv, 1e-4);
-            EXPECT_NEAR(attr(&zb::AttReg::vx), s.vx, 1e-4);
-            EXPECT_NEAR(attr(&zb::AttReg::vy), s.vy, 1e-4);
-            EXPECT_EQ(onGround(), s.onGround);
-            EXPECT_EQ(controller.info.facing, s.facing);
-            EXPECT_EQ(controller.info.walking, s.walking);
+            const Player& want = s.after;
+            EXPECT_NEAR(attr(&zb::AttReg::gv), want.gv, 1e-4);
+            EXPECT_NEAR(attr(&zb::AttReg::vx), want.vx, 1e-4);
+            EXPECT_NEAR(attr(&zb::AttReg::vy), want.vy, 1e-4);
+            EXPECT_EQ(onGround(), want.onGround);
+            EXPECT_EQ(controller.info.facing, want.facing);
+            EXPECT_EQ(controller.info.walking, want.walking);
             EXPECT_FALSE(controller.info.justLanded);
-            EXPECT_EQ(joined(composite.calls), joined(s.calls));
+            EXPECT_EQ(joined(composite.calls), joined(s.wanted));
         }
     }
 }

@@ -25,7 +25,7 @@ struct ZorbinInfo {
 // Turns the movement keys into the player's velocities and the animation of its composite sprite.
 // It serves the one player entity and keeps no records. On the ground it sets "gv" and walks,
 // turns and stops; in the air it steers "vx"; physics, updated after it, does the moving.
-class ZorbinController : public zb::ISystem<ZorbinInfo> {
+class ZorbinController final : public zb::ISystem<ZorbinInfo> {
 public:
     static constexpr float GUY_JSPEED = 40.0f;        // jump speed, blocks/s
     static constexpr float GUY_HSPEED = 5.0f;         // walk start speed; walk animations at normal rate

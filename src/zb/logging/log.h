@@ -25,7 +25,7 @@ public:
     virtual ~BaseLogger() = default;
 };
 
-class OstreamLogger : public BaseLogger {
+class OstreamLogger final : public BaseLogger {
 public:
     explicit OstreamLogger(std::ostream& out) : mOut(out) {}
     bool sendLogMessage(LogData* data) override;
@@ -35,7 +35,7 @@ private:
 };
 
 // A put area over a fixed array that drops what does not fit, keeping room for "\n\0".
-class FixedStreamBuf : public std::streambuf {
+class FixedStreamBuf final : public std::streambuf {
 public:
     FixedStreamBuf(char* buffer, std::size_t size) { setp(buffer, buffer + size - 2); }
     std::size_t written() const { return static_cast<std::size_t>(pptr() - pbase()); }

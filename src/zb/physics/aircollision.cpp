@@ -68,8 +68,8 @@ struct AirCollision {
             int k = sensorIndex(H, side);
             bool leading = side == LEFT ? left : right;
             std::uint8_t across = side == LEFT ? EDGE_EAST : EDGE_WEST;
-            SensorGeometry g = sensorGeometry(across | (leading ? EDGE_SOUTH : 0), 0.0f, d.cheight - H + 1,
-                                              d.cwidth, d.cwidth);
+            SensorGeometry g = sensorGeometry(across | (leading ? EDGE_SOUTH : 0), 0.0f,
+                                              d.cheight - static_cast<float>(H) + 1, d.cwidth, d.cwidth);
             SensorTracer t(world, g, before.atTop(side), now.atTop(side));
             if (!t.trace()) continue;
             record(k, t);
@@ -77,7 +77,7 @@ struct AirCollision {
                 wallAdjust(k, side);
                 d.sensorVelocity[k].x = 0.0f;
             } else if (t.edge == EDGE_NORTH || t.edge == EDGE_SOUTH) {
-                d.sensorCorrection[k].y -= H - d.cheight;
+                d.sensorCorrection[k].y -= static_cast<float>(H) - d.cheight;
                 d.sensorVelocity[k].y = 0.0f;
             } else if (isTriangleBlock(t.hitBlock)) {
                 wallAdjust(k, side);
@@ -134,8 +134,8 @@ struct AirCollision {
     }
 
     SensorGeometry sideGeometry(int r, int side) const {
-        float north = r == H - 1 ? d.cheight - H + 1 : 1.0f;
-        float south = r == H ? d.cheight - H + 1 : 1.0f;
+        float north = r == H - 1 ? d.cheight - static_cast<float>(H) + 1 : 1.0f;
+        float south = r == H ? d.cheight - static_cast<float>(H) + 1 : 1.0f;
         std::uint8_t flags = (r < H ? EDGE_NORTH : 0) | (r > 0 ? EDGE_SOUTH : 0);
         // Over a foot that met nothing, the row above the feet does not reach down into the
         // cell the feet are falling into.

@@ -79,8 +79,8 @@ int traceSides(PhysicsData& d, World& world, int startRow) {
     int bestRow = -1;
     double best = 2.0;
     for (int r = startRow; r <= H - 1; ++r) {
-        SensorGeometry g =
-            sensorGeometry(EDGE_NORTH, r == H - 1 ? d.cheight - H + 1 : 1.0f, 0.0f, 0.0f, 0.0f);
+        float north = r == H - 1 ? d.cheight - static_cast<float>(H) + 1 : 1.0f;
+        SensorGeometry g = sensorGeometry(EDGE_NORTH, north, 0.0f, 0.0f, 0.0f);
         SensorTracer t(world, g, before.atRow(side, r), now.atRow(side, r));
         if (!t.trace()) continue;
         bool uphill = isRamp(t.hitBlock) && (side == LEFT ? isMirrored(t.hitBlock) : !isMirrored(t.hitBlock));

@@ -119,7 +119,7 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     // A record handed out again keeps its last occupant's step; a new entity has moved nowhere yet.
     d.stepX = 0.0f;
     d.stepY = 0.0f;
-    d.halfWidth = d.width * 0.5f;
+    d.halfWidth = static_cast<float>(d.width) * 0.5f;
     d.halfCWidth = d.cwidth * 0.5f;
     std::size_t sensors = static_cast<std::size_t>(d.width + 1) * static_cast<std::size_t>(d.height + 1);
     d.sensorHit.assign(sensors, 0);

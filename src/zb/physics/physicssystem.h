@@ -13,7 +13,7 @@ namespace zb {
 // positions (and sets a new record up), pass 2 integrates velocities (gravity in the air, the
 // ground's slope when standing), collides the move with the blocks and writes the position back.
 // Units: blocks, seconds, blocks per second; y grows upward.
-class PhysicsSystem : public PackedArraySystem<PhysicsData> {
+class PhysicsSystem final : public PackedArraySystem<PhysicsData> {
 public:
     static constexpr int LEFT = 0;
     static constexpr int RIGHT = 1;

@@ -22,14 +22,14 @@ WorldPosition normalised(unsigned x, unsigned y, double dx, double dy) {
 
 }  // namespace
 
-SensorTracer::SensorTracer(World& world, SensorGeometry& geometry, WorldPosition start, WorldPosition end)
-    : world(world),
-      geometry(geometry),
-      start(start),
-      sx(start.dx),
-      sy(start.dy),
-      ex(end.dx + signedDifference(end.x, start.x)),
-      ey(end.dy + signedDifference(end.y, start.y)),
+SensorTracer::SensorTracer(World& blocks, SensorGeometry& shape, WorldPosition from, WorldPosition to)
+    : world(blocks),
+      geometry(shape),
+      start(from),
+      sx(from.dx),
+      sy(from.dy),
+      ex(to.dx + signedDifference(to.x, from.x)),
+      ey(to.dy + signedDifference(to.y, from.y)),
       vx(ex - sx),
       vy(ey - sy),
       lengthSquared(vx * vx + vy * vy) {}

@@ -20,7 +20,7 @@ namespace zb {
 class SensorTracer {
 public:
     // Lives on the stack for one path; keeps references to the world and the geometry.
-    SensorTracer(World& world, SensorGeometry& geometry, WorldPosition start, WorldPosition end);
+    SensorTracer(World& blocks, SensorGeometry& shape, WorldPosition from, WorldPosition to);
 
     // Walks the path; true when something solid stopped it.
     bool trace();

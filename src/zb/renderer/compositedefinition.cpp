@@ -8,9 +8,11 @@ extern "C" {
 
 #include "zb/logging/log.h"
 #include "zb/renderer/definitionfields.h"
-#include "zb/renderer/spritemanager.h"
+#include "zb/renderer/definitionloader.h"
 
 namespace zb {
+
+namespace {
 
 // Where a part sits in the humanoid tree and whether a template must name it.
 struct PartShape {
@@ -22,8 +24,6 @@ struct PartShape {
     std::array<std::int16_t, CompositeSprite::MAX_CHILDREN> children;
 };
 
-namespace {
-
 // In fill order: with several faulty parts, the first in this order is reported.
 const PartShape HUMANOID_PARTS[HP_COUNT] = {
     {"itmr", HP_ITMR, false, 0, 0, {}},       {"rarm", HP_RARM, true, 0, 1, {HP_ITMR}},
@@ -32,7 +32,7 @@ const PartShape HUMANOID_PARTS[HP_COUNT] = {
     {"legs", HP_LEGS, true, 0, 1, {HP_TORS}},
 };
 
-void insertMode(SpriteManager& sprites, SpriteMap& map, const luabind::object& key,
+void insertMode(const SpriteManager& sprites, SpriteMap& map, const luabind::object& key,
                 const luabind::object& value) {
     // The condition as written is the FATAL text.
     // clang-format off
@@ -52,9 +52,34 @@ void insertMode(SpriteManager& sprites, SpriteMap& map, const luabind::object& k
     map[modeKey(skey)] = spriteId;
 }
 
+void fillPart(const SpriteManager& sprites, const DefinitionFields& def, const luabind::object& components,
+              const PartShape& shape, CompositeSprite::ChildSprite& child) {
+    child.parentPivot = shape.parentPivot;
+    child.index = static_cast<std::int16_t>(shape.part);
+    child.numChildren = shape.numChildren;
+    child.children = shape.children;
+    if (!components[shape.key]) {
+        if (shape.required)
+            LOG_FATAL(log) << "Check failed: !true: sprite_template.components." << shape.key
+                           << " doesn't exist but is required!";
+        child.present = false;
+        return;
+    }
+    std::string label = std::string("components.") + shape.key;
+    unsigned id = sprites.getSpriteMapId(def.string(components, shape.key, label.c_str()));
+    if (id != InvalidID) {
+        child.modes = *sprites.spriteMaps().get(id);
+    } else if (shape.required) {
+        LOG_FATAL(log) << "Check failed: id!=InvalidID or !true: sprite_template.components." << shape.key
+                       << " is not in sprite_map registry";
+    } else {
+        child.present = false;
+    }
+}
+
 }  // namespace
 
-void SpriteManager::createCoreSpriteMap(const path&, const luabind::object& o) {
+void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path&, const luabind::object& o) {
     if (luabind::type(o) != LUA_TTABLE) return;
     checkField("sprite_map", o, "name");
     checkField("sprite_map", o, "modes");
@@ -67,11 +92,12 @@ void SpriteManager::createCoreSpriteMap(const path&, const luabind::object& o) {
     CHECK(luabind::type(modes)==LUA_TTABLE) << "sprite_map.modes should be a table";
     // clang-format on
     SpriteMap map;
-    for (luabind::iterator it(modes), end; it != end; ++it) insertMode(*this, map, it.key(), *it);
-    mSpriteMaps.add(def.name, map);
+    for (luabind::iterator it(modes), end; it != end; ++it) insertMode(sprites, map, it.key(), *it);
+    sprites.addSpriteMap(def.name, map);
 }
 
-void SpriteManager::createCoreSpriteTemplate(const path&, const luabind::object& o) {
+void createCoreSpriteTemplate(SpriteManager& sprites, const boost::filesystem::path&,
+                              const luabind::object& o) {
     if (luabind::type(o) != LUA_TTABLE) return;
     checkField("sprite_template", o, "name");
     checkField("sprite_template", o, "type");
@@ -99,33 +125,8 @@ void SpriteManager::createCoreSpriteTemplate(const path&, const luabind::object&
     composite.type = type;
     composite.children.resize(HP_COUNT);
     for (const PartShape& shape : HUMANOID_PARTS)
-        fillPart(def, components, shape, composite.children[shape.part]);
-    mCompositeSprites.add(def.name, composite);
-}
-
-void SpriteManager::fillPart(const DefinitionFields& def, const luabind::object& components,
-                             const PartShape& shape, CompositeSprite::ChildSprite& child) {
-    child.parentPivot = shape.parentPivot;
-    child.index = static_cast<std::int16_t>(shape.part);
-    child.numChildren = shape.numChildren;
-    child.children = shape.children;
-    if (!components[shape.key]) {
-        if (shape.required)
-            LOG_FATAL(log) << "Check failed: !true: sprite_template.components." << shape.key
-                           << " doesn't exist but is required!";
-        child.present = false;
-        return;
-    }
-    std::string label = std::string("components.") + shape.key;
-    unsigned id = getSpriteMapId(def.string(components, shape.key, label.c_str()));
-    if (id != InvalidID) {
-        child.modes = *getSpriteMap(id);
-    } else if (shape.required) {
-        LOG_FATAL(log) << "Check failed: id!=InvalidID or !true: sprite_template.components." << shape.key
-                       << " is not in sprite_map registry";
-    } else {
-        child.present = false;
-    }
+        fillPart(sprites, def, components, shape, composite.children[shape.part]);
+    sprites.addCompositeSprite(def.name, composite);
 }
 
 }  // namespace zb

@@ -196,7 +196,7 @@ void CompositeSpriteSystem::debugRenderAll(float scale, float x0, float y0, bool
         float next = x + step;
         h = std::max(h, r.height);
         if (next + step > width) {
-            y += h;
+            y += static_cast<float>(h);
             h = 0;
             x = 0;
         } else {

@@ -62,6 +62,8 @@ public:
     // None is owned. The target is the game's window; it is needed only for drawing.
     CompositeSpriteSystem(sf::RenderTarget* window, EntitySystem* entities, SpriteManager* sprites,
                           ResourceManager<sf::Texture>* textures);
+    // A test derives from this to watch the set operations below.
+    virtual ~CompositeSpriteSystem() = default;
 
     void attach(unsigned handle, unsigned entity) override;
     void cleanup(unsigned) override {}

@@ -37,7 +37,7 @@ void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, f
     if (!pictureOf(*sprite, s.frame, picture)) return;
     const sf::Texture* tex = textures.get(picture.texture);
     if (!tex) LOG_FATAL(log) << "Check failed: tex!=NULL: ";
-    float px = x + sx * s.x, py = y + sy * s.y;
+    float px = x + sx * static_cast<float>(s.x), py = y + sy * static_cast<float>(s.y);
     sink.picture(*tex, picture, sprite->flip, px, py, sx, sy);
     if (showPivots) drawAnchorMarker(sink, px, py, sx);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "zb/renderer/spritemanager.h"
+#include "zb/system/luaspec.h"
 
 namespace zb {
 

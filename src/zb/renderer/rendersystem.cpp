@@ -92,7 +92,7 @@ void RenderSystem::renderTilesPerCell(Camera* camera, sf::View* view) {
             triangle.setOutlineColor(sf::Color::Black);
             triangle.setOrigin(0.5f, 0.5f);
             unsigned turns = triangleQuarterTurns(block);
-            triangle.setRotation(turns == 0 ? 360.0f : 90.0f * turns);
+            triangle.setRotation(turns == 0 ? 360.0f : 90.0f * static_cast<float>(turns));
             triangle.setPosition(left + 0.5f, top + 0.5f);
             mTarget->draw(triangle);
         } else {
@@ -115,7 +115,8 @@ const float BOX_INSET = 1.0f / 64;
 // The visible box, moved in from every edge by BOX_INSET of a pixel.
 sf::FloatRect insetVisibleBox(const sf::RenderTarget& target) {
     sf::FloatRect box = visibleArea(target);
-    sf::Vector2f inset(box.width / target.getSize().x * BOX_INSET, box.height / target.getSize().y * BOX_INSET);
+    sf::Vector2f pixels(target.getSize());
+    sf::Vector2f inset(box.width / pixels.x * BOX_INSET, box.height / pixels.y * BOX_INSET);
     return sf::FloatRect(box.left + inset.x, box.top + inset.y, box.width - 2 * inset.x, box.height - 2 * inset.y);
 }
 

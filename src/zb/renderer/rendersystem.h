@@ -26,7 +26,7 @@ struct RenderData {
     float colour[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class RenderSystem : public PackedArraySystem<RenderData> {
+class RenderSystem final : public PackedArraySystem<RenderData> {
 public:
     // The one fill colour of every block.
     static const sf::Color TILE_COLOUR;

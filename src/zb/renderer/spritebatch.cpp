@@ -16,7 +16,7 @@ namespace {
 void spriteCorners(const sf::IntRect& rect, sf::Vertex (&corners)[4]) {
     float width = static_cast<float>(std::abs(rect.width)), height = static_cast<float>(std::abs(rect.height));
     float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
-    float right = left + rect.width, bottom = top + rect.height;
+    float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
     corners[0] = sf::Vertex({0, 0}, {left, top});
     corners[1] = sf::Vertex({0, height}, {left, bottom});
     corners[2] = sf::Vertex({width, 0}, {right, top});

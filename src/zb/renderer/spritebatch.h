@@ -14,7 +14,7 @@
 
 namespace zb {
 
-class SpriteBatch : public SpriteSink {
+class SpriteBatch final : public SpriteSink {
 public:
     // Starts gathering for the target in its current view, which must stay set until the last
     // flush. What was gathered before and not flushed is dropped.

@@ -11,7 +11,7 @@ extern "C" {
 
 #include "zb/logging/log.h"
 #include "zb/renderer/definitionfields.h"
-#include "zb/renderer/spritemanager.h"
+#include "zb/renderer/definitionloader.h"
 
 namespace zb {
 
@@ -134,44 +134,20 @@ void setOwnId(Sprite& sprite, unsigned id) {
         boost::get<StaticSprite>(sprite.data).id = id;
 }
 
-}  // namespace
-
-void SpriteManager::createCoreSprite(const path&, const luabind::object& o) {
-    if (luabind::type(o) != LUA_TTABLE) {
-        LOG_INFO(log) << "\"sprite\" function called with incorrect parameter";
-        return;
-    }
-    checkField("sprite", o, "name");
-    DefinitionFields def{"sprite", ""};
-    def.name = def.string(o, "name");
-    LOG_INFO(log) << "Loading core sprite: " << def.name;
-    if (o["copy_sprite"]) return copySprite(def, o);
-
-    checkField("sprite", o, "sprite_sheet");
-    checkField("sprite", o, "width");
-    checkField("sprite", o, "height");
-    def.boolean(o, "orientable", false);
-    std::uint32_t texture = sheetTexture(def.string(o, "sprite_sheet"));
-    auto width = static_cast<std::int16_t>(def.integer(o, "width", 0));
-    auto height = static_cast<std::int16_t>(def.integer(o, "height", 0));
-    auto numPivots = static_cast<std::int8_t>(def.integer(o, "pivots", 0));
-    if (numPivots > MAX_PIVOTS) LOG_FATAL(log) << "Sprite has more than " << MAX_PIVOTS << " pivots";
-    if (def.boolean(o, "animated", false))
-        createAnimatedSprite(def, o, texture, width, height, numPivots);
-    else
-        createStaticSprite(def, o, texture, width, height, numPivots);
+unsigned registerSprite(SpriteManager& sprites, const std::string& name, const Sprite& sprite) {
+    unsigned id = sprites.addSprite(name, sprite);
+    setOwnId(*sprites.getSprite(id), id);
+    return id;
 }
 
-void SpriteManager::copySprite(const DefinitionFields& def, const luabind::object& o) {
-    unsigned csid = getSpriteId(def.string(o, "copy_sprite"));
+void copySprite(SpriteManager& sprites, const DefinitionFields& def, const luabind::object& o) {
+    unsigned csid = sprites.getSpriteId(def.string(o, "copy_sprite"));
     // The condition as written is the FATAL text.
     // clang-format off
     CHECK(csid!=InvalidID) << "sprite specified invalid copy_sprite";
     // clang-format on
-    Sprite copy = *getSprite(csid);
-    unsigned id = mSprites.add(def.name, copy);
-    Sprite& registered = *getSprite(id);
-    setOwnId(registered, id);
+    Sprite copy = *sprites.getSprite(csid);
+    Sprite& registered = *sprites.getSprite(registerSprite(sprites, def.name, copy));
     luabind::object transform = o["transform"];
     if (transform) {
         def.expectType(transform, LUA_TNUMBER, "transform");
@@ -179,14 +155,9 @@ void SpriteManager::copySprite(const DefinitionFields& def, const luabind::objec
     }
 }
 
-std::uint32_t SpriteManager::sheetTexture(const std::string& sheet) {
-    unsigned id = mTextureManager->getId(sheet);
-    return id != InvalidID ? id : mTextureManager->add(sheet);
-}
-
-void SpriteManager::createAnimatedSprite(const DefinitionFields& def, const luabind::object& o,
-                                         std::uint32_t texture, std::int16_t width, std::int16_t height,
-                                         std::int8_t numPivots) {
+void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, const luabind::object& o,
+                          std::uint32_t texture, std::int16_t width, std::int16_t height,
+                          std::int8_t numPivots) {
     checkField("sprite", o, "duration");
     AnimatedSprite a;
     a.texture = texture;
@@ -207,13 +178,12 @@ void SpriteManager::createAnimatedSprite(const DefinitionFields& def, const luab
     Sprite sprite;
     sprite.type = Sprite::Animated;
     sprite.data = a;
-    unsigned id = mSprites.add(def.name, sprite);
-    setOwnId(*getSprite(id), id);
+    registerSprite(sprites, def.name, sprite);
 }
 
-void SpriteManager::createStaticSprite(const DefinitionFields& def, const luabind::object& o,
-                                       std::uint32_t texture, std::int16_t width, std::int16_t height,
-                                       std::int8_t numPivots) {
+void createStaticSprite(SpriteManager& sprites, const DefinitionFields& def, const luabind::object& o,
+                        std::uint32_t texture, std::int16_t width, std::int16_t height,
+                        std::int8_t numPivots) {
     checkField("sprite", o, "frame");
     luabind::object frame = o["frame"];
     // The condition as written is the FATAL text.
@@ -232,8 +202,35 @@ void SpriteManager::createStaticSprite(const DefinitionFields& def, const luabin
     readPivots(def, frame, numPivots, s.pivots, "frame", "frame");
     Sprite sprite;
     sprite.data = s;
-    unsigned id = mSprites.add(def.name, sprite);
-    setOwnId(*getSprite(id), id);
+    registerSprite(sprites, def.name, sprite);
+}
+
+}  // namespace
+
+void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, const luabind::object& o) {
+    if (luabind::type(o) != LUA_TTABLE) {
+        LOG_INFO(log) << "\"sprite\" function called with incorrect parameter";
+        return;
+    }
+    checkField("sprite", o, "name");
+    DefinitionFields def{"sprite", ""};
+    def.name = def.string(o, "name");
+    LOG_INFO(log) << "Loading core sprite: " << def.name;
+    if (o["copy_sprite"]) return copySprite(sprites, def, o);
+
+    checkField("sprite", o, "sprite_sheet");
+    checkField("sprite", o, "width");
+    checkField("sprite", o, "height");
+    def.boolean(o, "orientable", false);
+    std::uint32_t texture = sprites.sheetTexture(def.string(o, "sprite_sheet"));
+    auto width = static_cast<std::int16_t>(def.integer(o, "width", 0));
+    auto height = static_cast<std::int16_t>(def.integer(o, "height", 0));
+    auto numPivots = static_cast<std::int8_t>(def.integer(o, "pivots", 0));
+    if (numPivots > MAX_PIVOTS) LOG_FATAL(log) << "Sprite has more than " << MAX_PIVOTS << " pivots";
+    if (def.boolean(o, "animated", false))
+        createAnimatedSprite(sprites, def, o, texture, width, height, numPivots);
+    else
+        createStaticSprite(sprites, def, o, texture, width, height, numPivots);
 }
 
 }  // namespace zb

@@ -4,10 +4,6 @@
 
 namespace zb {
 
-void checkField(const char* kind, const luabind::object& o, const char* field) {
-    CHECK(o[field]) << kind << " expected \"" << field << "\" field";
-}
-
 SpriteManager::SpriteManager(ResourceManager<LuaSpec>* luaSpecManager,
                              ResourceManager<sf::Texture>* textureManager)
     : mLuaSpecManager(luaSpecManager), mTextureManager(textureManager) {
@@ -15,16 +11,9 @@ SpriteManager::SpriteManager(ResourceManager<LuaSpec>* luaSpecManager,
     CHECK(mTextureManager) << "WTF";
 }
 
-void SpriteManager::load() {
-    for (const LuaSpec* spec : mLuaSpecManager->getAllResources()) {
-        cpplog::FatalNote note([spec] { logDefinitionOrigin(spec->type, spec->name, spec->origin); });
-        if (spec->type == "sprite")
-            createCoreSprite(spec->path, spec->table);
-        else if (spec->type == "sprite_map")
-            createCoreSpriteMap(spec->path, spec->table);
-        else if (spec->type == "sprite_template")
-            createCoreSpriteTemplate(spec->path, spec->table);
-    }
+std::uint32_t SpriteManager::sheetTexture(const std::string& sheet) {
+    unsigned id = mTextureManager->getId(sheet);
+    return id != InvalidID ? id : mTextureManager->add(sheet);
 }
 
 }  // namespace zb

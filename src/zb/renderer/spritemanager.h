@@ -1,39 +1,30 @@
 #pragma once
 // Owns the sprites, sprite maps and composite templates built from the recorded Lua definitions.
 // They are built once, in registration order, so a definition can name only earlier ones; after
-// that they are only read.
-#include <boost/filesystem/path.hpp>
-#include <luabind/object.hpp>
+// that they are only read. The builders that read the Lua tables are the definition loader's
+// (definitionloader.h): this header, and everything that draws sprites, stays clear of Lua.
+#include <cstdint>
 #include <string>
 
 #include "zb/renderer/compositesprite.h"
-#include "zb/renderer/registry.h"
 #include "zb/renderer/sprite.h"
 #include "zb/renderer/spritemap.h"
 #include "zb/renderer/texturemanager.h"
-#include "zb/system/luaspec.h"
+#include "zb/system/registry.h"
+#include "zb/system/resourcemanager.h"
 
 namespace zb {
 
-struct DefinitionFields;
-struct PartShape;
-
-// A field is present unless it is nil or false; a missing one is fatal, naming the kind and field.
-void checkField(const char* kind, const luabind::object& table, const char* field);
+struct LuaSpec;
 
 class SpriteManager {
 public:
-    using path = boost::filesystem::path;
-
     // Neither manager is owned; both must outlive this.
     SpriteManager(ResourceManager<LuaSpec>* luaSpecManager, ResourceManager<sf::Texture>* textureManager);
 
-    // Builds every recorded definition in registration order. Once, at start-up.
+    // Builds every recorded definition in registration order, through the definition loader (whose
+    // file defines this). Once, at start-up.
     void load();
-
-    void createCoreSprite(const path& scriptPath, const luabind::object& table);
-    void createCoreSpriteMap(const path& scriptPath, const luabind::object& table);
-    void createCoreSpriteTemplate(const path& scriptPath, const luabind::object& table);
 
     // Null / InvalidID when absent.
     Sprite* getSprite(unsigned id) { return mSprites.get(id); }
@@ -47,17 +38,19 @@ public:
     const Registry<SpriteMap>& spriteMaps() const { return mSpriteMaps; }
     const Registry<CompositeSprite>& compositeSprites() const { return mCompositeSprites; }
 
-private:
-    void copySprite(const DefinitionFields& def, const luabind::object& table);
-    void createAnimatedSprite(const DefinitionFields& def, const luabind::object& table,
-                              std::uint32_t texture, std::int16_t width, std::int16_t height,
-                              std::int8_t numPivots);
-    void createStaticSprite(const DefinitionFields& def, const luabind::object& table, std::uint32_t texture,
-                            std::int16_t width, std::int16_t height, std::int8_t numPivots);
-    std::uint32_t sheetTexture(const std::string& sheet);
-    void fillPart(const DefinitionFields& def, const luabind::object& components, const PartShape& shape,
-                  CompositeSprite::ChildSprite& child);
+    // Where the definition builders register what they built; each returns the new id.
+    unsigned addSprite(const std::string& name, const Sprite& sprite) { return mSprites.add(name, sprite); }
+    unsigned addSpriteMap(const std::string& name, const SpriteMap& map) {
+        return mSpriteMaps.add(name, map);
+    }
+    unsigned addCompositeSprite(const std::string& name, const CompositeSprite& composite) {
+        return mCompositeSprites.add(name, composite);
+    }
 
+    // The texture id of a sprite sheet, loading it below the texture root on first use.
+    std::uint32_t sheetTexture(const std::string& sheet);
+
+private:
     Registry<Sprite> mSprites;
     Registry<SpriteMap> mSpriteMaps;
     Registry<CompositeSprite> mCompositeSprites;

@@ -25,7 +25,7 @@ protected:
 };
 
 // One draw call per picture.
-class TargetSink : public SpriteSink {
+class TargetSink final : public SpriteSink {
 public:
     explicit TargetSink(sf::RenderTarget& target) : mTarget(target) {}
 

@@ -77,8 +77,9 @@ sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx,
     if (!pictureOf(*sprite, driver.frame, picture))
         return sf::IntRect(static_cast<int>(x), static_cast<int>(y), 0, 0);
     sink.picture(*textures.get(picture.texture), picture, sprite->flip, x, y, sx, sy);
-    return sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(sx * picture.rect.width),
-                       static_cast<int>(sy * picture.rect.height));
+    return sf::IntRect(static_cast<int>(x), static_cast<int>(y),
+                       static_cast<int>(sx * static_cast<float>(picture.rect.width)),
+                       static_cast<int>(sy * static_cast<float>(picture.rect.height)));
 }
 
 }  // namespace zb

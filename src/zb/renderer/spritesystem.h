@@ -28,7 +28,7 @@ struct SpriteData {
 
 // Gives an entity one sprite, static or animated, takes its sprite from the entity's "sprite_id"
 // on the first pass 0 and advances its animation in pass 2.
-class SpriteSystem : public PackedArraySystem<SpriteData> {
+class SpriteSystem final : public PackedArraySystem<SpriteData> {
 public:
     // None is owned. The target is the game's window; it is needed only for drawing.
     SpriteSystem(sf::RenderTarget* window, EntitySystem* entities, SpriteManager* sprites,

@@ -20,7 +20,7 @@ ResourceManager<sf::Texture>::ResourceManager() {
     mNullObject.loadFromImage(magenta);
 }
 
-sf::Texture* ResourceManager<sf::Texture>::_add(const path& relative) {
+std::unique_ptr<sf::Texture> ResourceManager<sf::Texture>::_add(const path& relative) {
     path full = mRootPath / relative;
     if (!isPng(relative)) {
         LOG_ERROR(log) << "Image " << full << " in unacceptable format";
@@ -30,7 +30,7 @@ sf::Texture* ResourceManager<sf::Texture>::_add(const path& relative) {
     bool success = image.loadFromFile(full.string());
     CHECK(success) << "Error loading " << full;
     image.createMaskFromColor(MASK_COLOUR, 0);
-    auto* texture = new sf::Texture;
+    auto texture = std::make_unique<sf::Texture>();
     texture->loadFromImage(image);
     texture->setSmooth(false);
     return texture;
@@ -72,7 +72,7 @@ unsigned ResourceManager<sf::Texture>::reloadableId(const path& relative) const 
 
 bool ResourceManager<sf::Texture>::replacePixels(unsigned id, sf::Image& image) {
     image.createMaskFromColor(MASK_COLOUR, 0);
-    sf::Texture* texture = mResources[id];
+    sf::Texture* texture = mResources[id].get();
     if (!texture->loadFromImage(image)) return false;
     texture->setSmooth(false);
     resourceChanged(id, texture);

@@ -26,7 +26,7 @@ public:
     void reload(const path& relative, sf::Image image);
 
 protected:
-    sf::Texture* _add(const path& relative) override;
+    std::unique_ptr<sf::Texture> _add(const path& relative) override;
     sf::Texture* _getNullObject() override { return &mNullObject; }
 
 private:

@@ -5,7 +5,7 @@
 namespace zb {
 
 // Holds every live entity; it has no work of its own in any pass.
-class EntitySystem : public PackedArraySystem<Entity> {
+class EntitySystem final : public PackedArraySystem<Entity> {
 public:
     void update(Pass, double) override {}
     std::string displayName() const override { return "entity system"; }

@@ -110,7 +110,6 @@ ResourceManager<LuaSpec>::ResourceManager(const std::string& luaPath)
 
 ResourceManager<LuaSpec>::~ResourceManager() {
     // The specs' table references live in the state, so they go before it.
-    for (LuaSpec* spec : mResources) delete spec;
     mResources.clear();
     mPathIds.clear();
     mFileSpecs.clear();
@@ -123,7 +122,7 @@ std::vector<ResourceManager<LuaSpec>::path> ResourceManager<LuaSpec>::getAllReso
     return paths;
 }
 
-LuaSpec* ResourceManager<LuaSpec>::_add(const path&) {
+std::unique_ptr<LuaSpec> ResourceManager<LuaSpec>::_add(const path&) {
     LOG_FATAL(log) << "ResourceManager<LuaSpec> does not implement add().";
     return nullptr;
 }
@@ -173,17 +172,18 @@ void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std
     std::string origin = scriptPosition(o.interpreter());
     cpplog::FatalNote note([&] { logDefinitionOrigin(type, "", origin); });
     if (reloading) return checkNamed(scriptPath, o);
-    auto* spec = new LuaSpec;
+    auto spec = std::make_unique<LuaSpec>();
     spec->type = type;
     spec->name = specName(scriptPath, type, o);
     spec->table = heldBy(mLuaState, o);
     spec->path = scriptPath;
     spec->origin = origin;
     unsigned id = static_cast<unsigned>(mResources.size());
-    mResources.push_back(spec);
+    mResources.push_back(std::move(spec));
     mPathIds[scriptPath] = id;
     mFileSpecs[scriptPath].push_back(id);
-    LOG_INFO(log) << "Loaded " << spec->name << " (" << spec->type << ")";
+    const LuaSpec& stored = *mResources.back();
+    LOG_INFO(log) << "Loaded " << stored.name << " (" << stored.type << ")";
 }
 
 void ResourceManager<LuaSpec>::fileChanged(const path& relative) {

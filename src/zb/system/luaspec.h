@@ -29,7 +29,7 @@ struct LuaSpec {
 void logDefinitionOrigin(const std::string& type, const std::string& name, const std::string& origin);
 
 template <>
-class ResourceManager<LuaSpec> : public ResourceManagerBase<LuaSpec> {
+class ResourceManager<LuaSpec> final : public ResourceManagerBase<LuaSpec> {
 public:
     // luaPath goes in front of Lua's package.path, e.g. "./?.lua".
     explicit ResourceManager(const std::string& luaPath);
@@ -59,7 +59,7 @@ public:
     const std::map<path, std::vector<unsigned>>& getFileSpecs() const { return mFileSpecs; }
 
 protected:
-    LuaSpec* _add(const path& relative) override;
+    std::unique_ptr<LuaSpec> _add(const path& relative) override;
     LuaSpec* _getNullObject() override { return &mNullObject; }
 
 private:

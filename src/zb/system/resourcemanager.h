@@ -6,6 +6,7 @@
 #include <boost/filesystem/path.hpp>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "zb/system/ids.h"
@@ -29,15 +30,11 @@ public:
     ResourceManagerBase(const ResourceManagerBase&) = delete;
     ResourceManagerBase& operator=(const ResourceManagerBase&) = delete;
 
-    virtual ~ResourceManagerBase() {
-        for (T* resource : mResources) delete resource;
-        mResources.clear();
-        mPathIds.clear();
-    }
+    virtual ~ResourceManagerBase() = default;
 
 protected:
     // Loads the resource at the root-relative path, or returns null when it cannot be loaded.
-    virtual T* _add(const path& relative) = 0;
+    virtual std::unique_ptr<T> _add(const path& relative) = 0;
     virtual T* _getNullObject() = 0;
 
 public:
@@ -46,14 +43,14 @@ public:
         for (const auto& entry : mPathIds) paths.push_back(entry.first);
         return paths;
     }
-    virtual const std::vector<T*>& getAllResources() const { return mResources; }
+    virtual const std::vector<std::unique_ptr<T>>& getAllResources() const { return mResources; }
 
     // Loads without looking the path up first; InvalidID when nothing could be loaded.
     unsigned add(const path& relative) {
-        T* resource = _add(relative);
+        std::unique_ptr<T> resource = _add(relative);
         if (!resource) return InvalidID;
         unsigned id = static_cast<unsigned>(mResources.size());
-        mResources.push_back(resource);
+        mResources.push_back(std::move(resource));
         mPathIds[relative] = id;
         return id;
     }
@@ -64,7 +61,7 @@ public:
     }
 
     T* get(unsigned id) {
-        if (id != InvalidID && id < mResources.size() && mResources[id]) return mResources[id];
+        if (id != InvalidID && id < mResources.size() && mResources[id]) return mResources[id].get();
         return _getNullObject();
     }
 
@@ -81,7 +78,7 @@ public:
     const std::map<path, unsigned>& getPathIds() const { return mPathIds; }
 
 protected:
-    std::vector<T*> mResources;
+    std::vector<std::unique_ptr<T>> mResources;  // owns every resource
     std::map<path, unsigned> mPathIds;
     path mRootPath;
     std::list<ResourceManagerListener<T>*> mListeners;

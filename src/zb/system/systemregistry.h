@@ -1,7 +1,7 @@
 #pragma once
 #include "zb/system/attributevalue.h"
 #include "zb/system/entity.h"
-#include "zb/system/splitregistry.h"
+#include "zb/system/registry.h"
 #include "zb/system/systembase.h"
 
 struct lua_State;

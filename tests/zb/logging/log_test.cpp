@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/testlog.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

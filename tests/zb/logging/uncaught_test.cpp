@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "support/testlog.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

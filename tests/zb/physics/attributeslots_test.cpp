@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "physicsfixture.h"
-#include "support/walkingcrowd.h"
+#include "zbtest/walkingcrowd.h"
 
 namespace {
 

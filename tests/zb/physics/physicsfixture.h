@@ -36,7 +36,7 @@ struct ReceivedMessage {
     unsigned component;
 };
 
-class RecordingSystem : public zb::PackedArraySystem<RecordedComponent> {
+class RecordingSystem final : public zb::PackedArraySystem<RecordedComponent> {
 public:
     void attach(unsigned component, unsigned entity) override { lookup(component)->entity = entity; }
     void onMessage(zb::Message* m, unsigned component) override {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "physicsfixture.h"
-#include "support/testlog.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

@@ -54,13 +54,15 @@ TEST(SensorTracerTest, EnteringAFullBlockFromEachSide) {
         ASSERT_TRUE(tracer.trace());
         EXPECT_FALSE(tracer.startedInside);
         EXPECT_EQ(tracer.edge, e.edge);
-        double endX = e.to.x - ORIGIN_X + e.to.dx, endY = e.to.y - ORIGIN_Y + e.to.dy;
+        double endX = static_cast<float>(e.to.x - ORIGIN_X) + e.to.dx,
+               endY = static_cast<float>(e.to.y - ORIGIN_Y) + e.to.dy;
         EXPECT_NEAR(endX + tracer.correction[0], e.faceX, 1e-6);
         EXPECT_NEAR(endY + tracer.correction[1], e.faceY, 1e-6);
-        double startX = e.from.x - ORIGIN_X + e.from.dx, startY = e.from.y - ORIGIN_Y + e.from.dy;
+        double startX = static_cast<float>(e.from.x - ORIGIN_X) + e.from.dx,
+               startY = static_cast<float>(e.from.y - ORIGIN_Y) + e.from.dy;
         double travelled = (e.faceX - startX) * (e.faceX - startX) + (e.faceY - startY) * (e.faceY - startY);
         EXPECT_NEAR(tracer.fraction, travelled / tracer.lengthSquared, 1e-6);
-        EXPECT_EQ(tracer.hitPosition.x - ORIGIN_X + tracer.hitPosition.dx, e.faceX);
+        EXPECT_EQ(static_cast<float>(tracer.hitPosition.x - ORIGIN_X) + tracer.hitPosition.dx, e.faceX);
     }
 }
 

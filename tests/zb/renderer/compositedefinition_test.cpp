@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/logcapture.h"
-#include "support/testlog.h"
-#include "zb/renderer/definitions.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
+#include "zb/renderer/definitionloader.h"
+#include "definitions.h"
 
 namespace {
 
@@ -195,11 +196,11 @@ TEST(CompositeDefinitionsDeath, EachBadDefinitionEndsWithItsFatalLine) {
 TEST(DefinitionsDeath, BuildersCheckTheNameThemselves) {
     struct Row {
         const char* kind;
-        void (zb::SpriteManager::*build)(const boost::filesystem::path&, const luabind::object&);
+        void (*build)(zb::SpriteManager&, const boost::filesystem::path&, const luabind::object&);
     };
-    const Row rows[] = {{"sprite", &zb::SpriteManager::createCoreSprite},
-                        {"sprite_map", &zb::SpriteManager::createCoreSpriteMap},
-                        {"sprite_template", &zb::SpriteManager::createCoreSpriteTemplate}};
+    const Row rows[] = {{"sprite", &zb::createCoreSprite},
+                        {"sprite_map", &zb::createCoreSpriteMap},
+                        {"sprite_template", &zb::createCoreSpriteTemplate}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
         ScriptRoot root;
@@ -209,7 +210,7 @@ TEST(DefinitionsDeath, BuildersCheckTheNameThemselves) {
                 auto d = zbtest::loadDefinitions(root, "");
                 luabind::object nameless = luabind::newtable(d.specs->getLuaState());
                 nameless["width"] = 1;
-                ((*d.sprites).*row.build)("", nameless);
+                row.build(*d.sprites, "", nameless);
             },
             ::testing::ExitedWithCode(1),
             zbtest::fatalLine(std::string("Check failed: o[field]: ") + row.kind +

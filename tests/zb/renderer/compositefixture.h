@@ -6,7 +6,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <string>
 
-#include "support/spritekit.h"
+#include "zbtest/spritekit.h"
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/system/attreg.h"
 #include "zb/system/systemregistry.h"

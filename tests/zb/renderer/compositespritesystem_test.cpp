@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compositefixture.h"
-#include "support/logcapture.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
 #include "zb/renderer/humanoidrenderer.h"
 
 namespace {
@@ -310,8 +310,8 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
          "Check failed: count > 0: composite part 6 shows sprite 1, which has no frames"},
         {"drawing a record not yet initialised",
          [](CompositeTest& f, unsigned id, unsigned) {
-             sf::RenderTexture target;
-             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, target, f.kit.sprites, f.kit.textures,
+             sf::RenderTexture canvas;
+             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, canvas, f.kit.sprites, f.kit.textures,
                                             false);
          },
          "Check failed: cs!=NULL: "},
@@ -319,15 +319,15 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
          [](CompositeTest& f, unsigned id, unsigned t) {
              f.system.setSpriteFacingDirection(id, zb::CompositeSpriteData::FacingLeft);
              f.kit.sprites.getCompositeSprite(t)->children[zb::HP_HEAD].modes[modeKey("facr")] = 999;
-             sf::RenderTexture target;
-             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, target, f.kit.sprites, f.kit.textures,
+             sf::RenderTexture canvas;
+             zb::renderHumanoidSpriteDriver(f.record(id), 0, 0, 1, 1, canvas, f.kit.sprites, f.kit.textures,
                                             false);
          },
          "Check failed: sprite!=NULL: "},
         {"the old composite drawing",
          [](CompositeTest& f, unsigned id, unsigned) {
-             sf::RenderTexture target;
-             zb::renderCompositeSpriteDriver(f.record(id).driver, 0, 0, 1, target, f.kit.sprites,
+             sf::RenderTexture canvas;
+             zb::renderCompositeSpriteDriver(f.record(id).driver, 0, 0, 1, canvas, f.kit.sprites,
                                              f.kit.textures, false);
          },
          "renderCompositeSpriteDriver not updated to new composite sprite .dx .dy"},

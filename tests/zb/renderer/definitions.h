@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "support/glcontext.h"
-#include "support/scriptroot.h"
+#include "zbtest/glcontext.h"
+#include "zbtest/scriptroot.h"
 #include "zb/renderer/spritemanager.h"
 
 namespace zbtest {

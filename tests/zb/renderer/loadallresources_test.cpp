@@ -4,8 +4,8 @@
 
 #include <boost/filesystem.hpp>
 
-#include "support/glcontext.h"
-#include "support/temproot.h"
+#include "zbtest/glcontext.h"
+#include "zbtest/temproot.h"
 
 namespace {
 

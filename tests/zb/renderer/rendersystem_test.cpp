@@ -62,7 +62,8 @@ struct Scene {
 const zb::WorldPosition START{CX + 4, CY + 7, 0.5f, 0.0f};
 
 sf::Vector2u cellPixel(int x, int y, float fx = 0.5f, float fy = 0.5f) {
-    return {static_cast<unsigned>((x + 5.5f + fx) * 8), static_cast<unsigned>((13 - y + 0.5f + fy) * 8)};
+    return {static_cast<unsigned>((static_cast<float>(x) + 5.5f + fx) * 8),
+            static_cast<unsigned>((static_cast<float>(13 - y) + 0.5f + fy) * 8)};
 }
 
 bool filled(const sf::Image& image, sf::Vector2u p) {
@@ -241,7 +242,7 @@ TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
             float worldY = 2 * 7.6f - v.y;  // undo the mirror about the camera's y
             int x = static_cast<int>(std::floor(v.x)), y = static_cast<int>(std::floor(worldY));
             zb::Block b = *world.getBlock(CX + x, CY + y);
-            float fx = v.x - x, fy = 1 - (worldY - y);
+            float fx = v.x - static_cast<float>(x), fy = 1 - (worldY - static_cast<float>(y));
             // Both diagonals of the cell; a pixel is 1/24 of a block.
             float toDiagonal = std::min(std::fabs(fx - fy), std::fabs(fx + fy - 1)) / std::sqrt(2.0f);
             offEdge += !zb::isTriangleBlock(b) || toDiagonal > 1.5f / 24;

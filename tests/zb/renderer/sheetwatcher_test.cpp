@@ -6,9 +6,9 @@
 #include <boost/filesystem.hpp>
 #include <functional>
 
-#include "support/glcontext.h"
-#include "support/logcapture.h"
-#include "support/temproot.h"
+#include "zbtest/glcontext.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/temproot.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 
 #include <sstream>
 
-#include "support/logcapture.h"
-#include "support/testlog.h"
-#include "zb/renderer/definitions.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
+#include "zb/renderer/definitionloader.h"
+#include "definitions.h"
 
 namespace {
 
@@ -177,9 +178,9 @@ TEST(SpriteDefinitions, IdsFollowBuildOrderAndSheetsLoadOnce) {
     EXPECT_TRUE(log.hasLine("INFO", "Loading core sprite: b"));
 
     // Scripts cannot get a value that is not a table past the Lua host; a direct call can.
-    d.sprites->createCoreSprite("", luabind::object(d.specs->getLuaState(), 5));
-    d.sprites->createCoreSpriteMap("", luabind::object(d.specs->getLuaState(), "m"));
-    d.sprites->createCoreSpriteTemplate("", luabind::object(d.specs->getLuaState(), true));
+    zb::createCoreSprite(*d.sprites, "", luabind::object(d.specs->getLuaState(), 5));
+    zb::createCoreSpriteMap(*d.sprites, "", luabind::object(d.specs->getLuaState(), "m"));
+    zb::createCoreSpriteTemplate(*d.sprites, "", luabind::object(d.specs->getLuaState(), true));
     EXPECT_TRUE(log.hasLine("INFO", "\"sprite\" function called with incorrect parameter"));
     EXPECT_EQ(d.sprites->sprites().size(), 4u);
     EXPECT_EQ(d.sprites->spriteMaps().size(), 1u);

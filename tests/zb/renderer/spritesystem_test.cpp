@@ -4,9 +4,9 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "support/logcapture.h"
-#include "support/spritekit.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/spritekit.h"
+#include "zbtest/testlog.h"
 #include "zb/system/attreg.h"
 #include "zb/system/systemregistry.h"
 

@@ -26,7 +26,7 @@ TEST(SquareMeshTest, EveryFullCellLiesInExactlyOneRectangleAndNothingElseDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const unsigned rows = c.picture.size(), columns = c.picture[0].size();
+        const auto rows = static_cast<unsigned>(c.picture.size()), columns = static_cast<unsigned>(c.picture[0].size());
         auto full = [&](unsigned column, unsigned row) { return c.picture[rows - 1 - row][column] == '#'; };
         zb::SquareMesh mesh;
         mesh.reset(columns, rows);

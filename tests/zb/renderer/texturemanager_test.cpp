@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/glcontext.h"
-#include "support/logcapture.h"
-#include "support/temproot.h"
-#include "support/testlog.h"
+#include "zbtest/glcontext.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/temproot.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-struct Inbox : zb::ISystemBase {
-    explicit Inbox(std::vector<std::pair<const Inbox*, unsigned>>& log) : log(log) {}
+struct Inbox final : zb::ISystemBase {
+    explicit Inbox(std::vector<std::pair<const Inbox*, unsigned>>& calls) : log(calls) {}
     unsigned add() override { return 0; }
     void remove(unsigned) override {}
     bool has(unsigned) override { return false; }

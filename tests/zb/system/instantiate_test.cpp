@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "corestartup.h"
-#include "support/testlog.h"
+#include "zbtest/corestartup.h"
+#include "zbtest/testlog.h"
 #include "zb/system/entreg.h"
 
 namespace {

@@ -8,7 +8,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "support/logcapture.h"
+#include "zbtest/logcapture.h"
 #include "zb/system/systemregistry.h"
 
 namespace {
@@ -64,21 +64,21 @@ TEST_F(LuaBindings, EveryAttributeFunctionRegistersAUserAttribute) {
         EXPECT_EQ(evaluate(r.call), expectedId);
         ASSERT_TRUE(attributes.get(expectedId));
         EXPECT_EQ(*attributes.get(expectedId), r.value);
-        EXPECT_EQ(attributes.user.entries.back().name, r.name);
+        EXPECT_EQ(attributes.user.entries().back().name, r.name);
         ++expectedId;
     }
-    EXPECT_EQ(attributes.core.count, 0u);
+    EXPECT_EQ(attributes.core.size(), 0u);
 }
 
 TEST_F(LuaBindings, RegisterEntityChangesNothing) {
     EXPECT_EQ(evaluate("register_entity('moonbug', 3)"), 0);
-    EXPECT_EQ(zb::SystemRegistry::sRegistry->attributes.user.count, 0u);
-    EXPECT_EQ(zb::SystemRegistry::sRegistry->templates.user.count, 0u);
+    EXPECT_EQ(zb::SystemRegistry::sRegistry->attributes.user.size(), 0u);
+    EXPECT_EQ(zb::SystemRegistry::sRegistry->templates.user.size(), 0u);
 }
 
 TEST_F(LuaBindings, AWrongArgumentIsALuaError) {
     EXPECT_NE(luaL_dostring(L, "register_attribute_int('n', 'three')"), LUA_OK);
-    EXPECT_EQ(zb::SystemRegistry::sRegistry->attributes.user.count, 0u);
+    EXPECT_EQ(zb::SystemRegistry::sRegistry->attributes.user.size(), 0u);
 }
 
 TEST(DebugFileChangeLogger, LogsTheQuotedPath) {

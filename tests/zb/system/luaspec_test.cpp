@@ -9,10 +9,10 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "support/logcapture.h"
-#include "support/luachunk.h"
-#include "support/scriptroot.h"
-#include "support/testlog.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/luachunk.h"
+#include "zbtest/scriptroot.h"
+#include "zbtest/testlog.h"
 #include "zb/system/luaspecloader.h"
 
 namespace {

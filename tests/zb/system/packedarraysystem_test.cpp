@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/testlog.h"
+#include "zbtest/testlog.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Record {
     int payload = 0;
 };
 
-class Records : public zb::PackedArraySystem<Record> {
+class Records final : public zb::PackedArraySystem<Record> {
 public:
     void update(zb::Pass, double) override {}
     std::string displayName() const override { return "record system"; }

@@ -4,8 +4,8 @@
 
 #include <lua.hpp>
 
-#include "corestartup.h"
-#include "support/testlog.h"
+#include "zbtest/corestartup.h"
+#include "zbtest/testlog.h"
 #include "zb/system/entreg.h"
 #include "zb/system/sysreg.h"
 
@@ -27,11 +27,10 @@ struct IdRow {
 template <typename V>
 void expectCoreEntry(const zb::SplitRegistry<V>& registry, const IdRow& row) {
     EXPECT_EQ(row.recorded, row.id);
-    ASSERT_EQ(registry.core.names.count(row.name), 1u);
-    EXPECT_EQ(registry.core.names.at(row.name), row.id);
-    ASSERT_LT(row.id, registry.core.entries.size());
-    EXPECT_EQ(registry.core.entries[row.id].name, row.name);
-    EXPECT_EQ(registry.core.entries[row.id].index, row.id);
+    EXPECT_EQ(registry.core.find(row.name), row.id);
+    ASSERT_LT(row.id, registry.core.entries().size());
+    EXPECT_EQ(registry.core.entries()[row.id].name, row.name);
+    EXPECT_EQ(registry.core.entries()[row.id].id, row.id);
 }
 
 TEST_F(CoreStartUp, IdsFollowRegistrationOrder) {
@@ -74,9 +73,9 @@ TEST_F(CoreStartUp, IdsFollowRegistrationOrder) {
         if (row.kind == Kind::System) expectCoreEntry(registry.systems, row);
         if (row.kind == Kind::Template) expectCoreEntry(registry.templates, row);
     }
-    EXPECT_EQ(registry.attributes.core.count, 19u);
-    EXPECT_EQ(registry.systems.core.count, 4u);
-    EXPECT_EQ(registry.templates.core.count, 4u);
+    EXPECT_EQ(registry.attributes.core.size(), 19u);
+    EXPECT_EQ(registry.systems.core.size(), 4u);
+    EXPECT_EQ(registry.templates.core.size(), 4u);
     auto systemAt = [&](unsigned id) { return registry.systems.get(id).value_or(nullptr); };
     EXPECT_EQ(systemAt(s.renderer), &renderer);
     EXPECT_EQ(systemAt(s.physics), &physics);
@@ -112,7 +111,7 @@ TEST_F(CoreStartUp, CoreAttributesKeepTheirDefaults) {
     const auto& attributes = SystemRegistry::sRegistry->attributes;
     for (const auto& d : defaults) {
         SCOPED_TRACE(d.name);
-        boost::optional<AttributeValue> stored = attributes.get(attributes.core.names.at(d.name));
+        boost::optional<AttributeValue> stored = attributes.get(attributes.core.find(d.name));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->which(), d.value.which());
         EXPECT_TRUE(*stored == d.value);
@@ -137,24 +136,24 @@ TEST_F(CoreStartUp, UserAttributesNumberFrom32768AndLeaveCoreAlone) {
         EXPECT_EQ(attributes.get(s.id)->which(), s.value.which());
         EXPECT_TRUE(*attributes.get(s.id) == s.value);
     }
-    EXPECT_EQ(attributes.user.entries[2].name, "glow");
-    EXPECT_EQ(attributes.core.names.at("vx"), 4u);
+    EXPECT_EQ(attributes.user.entries()[2].name, "glow");
+    EXPECT_EQ(attributes.core.find("vx"), 4u);
     EXPECT_EQ(att().vx, 4u);
     EXPECT_TRUE(*attributes.get(4) == AttributeValue(0.0f));
-    EXPECT_EQ(attributes.core.count, 19u);
+    EXPECT_EQ(attributes.core.size(), 19u);
 }
 
 TEST_F(CoreStartUp, DuplicateNameGetsNewIdAndOldIdStays) {
     auto& attributes = SystemRegistry::sRegistry->attributes;
     EXPECT_EQ(attributes.addCore("x", std::string("again")), 19u);
-    EXPECT_EQ(attributes.core.names.at("x"), 19u);
+    EXPECT_EQ(attributes.core.find("x"), 19u);
     EXPECT_TRUE(*attributes.get(0) == AttributeValue(0u));
-    EXPECT_EQ(attributes.core.entries[0].name, "x");
+    EXPECT_EQ(attributes.core.entries()[0].name, "x");
 
     unsigned first = zb::register_attribute<int>("lives", 3);
     unsigned second = zb::register_attribute<int>("lives", 5);
     EXPECT_EQ(second, first + 1);
-    EXPECT_EQ(attributes.user.names.at("lives"), second - 32768);
+    EXPECT_EQ(attributes.user.find("lives"), second - 32768);
     EXPECT_TRUE(*attributes.get(first) == AttributeValue(3));
     EXPECT_TRUE(*attributes.get(second) == AttributeValue(5));
 }
@@ -202,7 +201,7 @@ TEST(SystemRegistry, CoreSystemsV1RegisterPhysicsThenRenderer) {
     EXPECT_EQ(zb::SysReg::sSysReg->renderer, 1u);
     EXPECT_EQ(systems.get(0).value_or(nullptr), &physics);
     EXPECT_EQ(systems.get(1).value_or(nullptr), &renderer);
-    EXPECT_EQ(systems.core.names.at("renderer"), 1u);
+    EXPECT_EQ(systems.core.find("renderer"), 1u);
 }
 
 TEST(SystemRegistry, LoadingIntoLuaIsFatal) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/referenceterrain.h"
+#include "zbtest/referenceterrain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/x11window.h"
+#include "zbtest/x11window.h"
 
 #include <X11/Xutil.h>
 
@@ -91,7 +91,8 @@ public:
         mMax = mask;
     }
     unsigned char of(unsigned long pixel) const {
-        return mMax ? static_cast<unsigned char>(((pixel & mMask) >> mShift) * 255 / mMax) : 0;
+        if (!mMax) return 0;
+        return static_cast<unsigned char>(((pixel & mMask) >> mShift) * 255 / mMax);
     }
 
 private:

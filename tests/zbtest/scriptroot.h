@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "support/temproot.h"
+#include "zbtest/temproot.h"
 #include "zb/system/luaspec.h"
 
 namespace zbtest {

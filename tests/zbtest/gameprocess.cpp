@@ -1,4 +1,4 @@
-#include "support/gameprocess.h"
+#include "zbtest/gameprocess.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "support/xdotool.h"
+#include "zbtest/xdotool.h"
 
 #include <cstdlib>
 

@@ -22,10 +22,11 @@ inline void swarmMoonbugs(xmas::LoopState& state, unsigned total) {
     sf::Vector2u size = xmas::G->window->getSize();
     float zoom = xmas::G->camera->getZoom();
     // Blocks shown across and down, times 1.4: a fifth of the view beyond each edge.
-    unsigned columns = static_cast<unsigned>(1.4f * (size.x >> 3) / zoom) + 1;
-    unsigned rows = static_cast<unsigned>(1.4f * (size.y >> 3) / zoom) + 1;
+    unsigned columns = static_cast<unsigned>(1.4f * static_cast<float>(size.x >> 3) / zoom) + 1;
+    unsigned rows = static_cast<unsigned>(1.4f * static_cast<float>(size.y >> 3) / zoom) + 1;
     zb::WorldPosition centre = xmas::G->camera->getPosition();
-    std::minstd_rand scatter(17);
+    // Draws below 2^31, so they fit an unsigned.
+    auto scatter = [random = std::minstd_rand(17)]() mutable { return static_cast<unsigned>(random()); };
     while (state.moonbugs.size() < total) {
         xmas::Moonbug bug;
         bug.entity = zb::instantiateTemplates(*xmas::G->entitySystem, zb::EntReg::sEntReg->actor,

@@ -20,7 +20,7 @@ struct FakeComponent {
 };
 
 // Remembers which entity each component was attached to.
-class FakeSystem : public zb::PackedArraySystem<FakeComponent> {
+class FakeSystem final : public zb::PackedArraySystem<FakeComponent> {
 public:
     explicit FakeSystem(std::string name) : mName(std::move(name)) {}
     void attach(unsigned component, unsigned entity) override { lookup(component)->entity = entity; }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/windowpicture.h"
+#include "zbtest/windowpicture.h"
 
 namespace zbtest {
 

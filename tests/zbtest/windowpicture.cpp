@@ -1,4 +1,4 @@
-#include "support/windowpicture.h"
+#include "zbtest/windowpicture.h"
 
 #include <algorithm>
 #include <fstream>

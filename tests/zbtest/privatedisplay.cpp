@@ -1,4 +1,4 @@
-#include "support/privatedisplay.h"
+#include "zbtest/privatedisplay.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

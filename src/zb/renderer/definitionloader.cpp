@@ -1,0 +1,25 @@
+#include "zb/renderer/definitionloader.h"
+
+#include "zb/logging/log.h"
+#include "zb/system/luaspec.h"
+
+namespace zb {
+
+void checkField(const char* kind, const luabind::object& o, const char* field) {
+    CHECK(o[field]) << kind << " expected \"" << field << "\" field";
+}
+
+void SpriteManager::load() {
+    for (const auto& owned : mLuaSpecManager->getAllResources()) {
+        const LuaSpec* spec = owned.get();
+        cpplog::FatalNote note([spec] { logDefinitionOrigin(spec->type, spec->name, spec->origin); });
+        if (spec->type == "sprite")
+            createCoreSprite(*this, spec->path, spec->table);
+        else if (spec->type == "sprite_map")
+            createCoreSpriteMap(*this, spec->path, spec->table);
+        else if (spec->type == "sprite_template")
+            createCoreSpriteTemplate(*this, spec->path, spec->table);
+    }
+}
+
+}  // namespace zb
