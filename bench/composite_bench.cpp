@@ -55,11 +55,12 @@ struct Scene {
             std::string p = part;
             int pivots = p == "tors" ? 3 : 1;
             zb::createCoreSprite(sprites, "", table(walkSprite(p, pivots)));
-            zb::createCoreSpriteMap(
-                sprites, "", table("{name='" + p + "', modes={facr='" + p + "', wlkr='" + p + "'}}"));
+            zb::createCoreSpriteMap(sprites, "",
+                                    table("{name='" + p + "', modes={facr='" + p + "', wlkr='" + p + "'}}"));
             components += p + "='" + p + "', ";
         }
-        zb::createCoreSpriteTemplate(sprites, "", table("{name='guy', type=1, components={" + components + "}}"));
+        zb::createCoreSpriteTemplate(sprites, "",
+                                     table("{name='guy', type=1, components={" + components + "}}"));
         addCharacter();
         for (unsigned s = 0; s < 7; ++s) addSprite(s);
         composite.update(zb::PASS_SNAPSHOT, DT);
@@ -120,12 +121,13 @@ struct PlainPart {
 };
 
 // The parts in an order that has every parent before its children: legs, torso, arms, head, items.
-const int PLAIN_ORDER[] = {zb::HP_LEGS, zb::HP_TORS, zb::HP_RARM, zb::HP_LARM, zb::HP_HEAD, zb::HP_ITMR, zb::HP_ITML};
+const int PLAIN_ORDER[] = {zb::HP_LEGS, zb::HP_TORS, zb::HP_RARM, zb::HP_LARM,
+                           zb::HP_HEAD, zb::HP_ITMR, zb::HP_ITML};
 
 void BM_PlainCharacterPass2(benchmark::State& state) {
     Scene& s = scene();
     const zb::CompositeSprite& cs = *s.sprites.getCompositeSprite(0);
-    PlainPart parts[zb::HP_COUNT] = {{-1, 0},         {zb::HP_TORS, 1}, {zb::HP_LARM, 0}, {zb::HP_LEGS, 0},
+    PlainPart parts[zb::HP_COUNT] = {{-1, 0},          {zb::HP_TORS, 1}, {zb::HP_LARM, 0}, {zb::HP_LEGS, 0},
                                      {zb::HP_TORS, 2}, {zb::HP_RARM, 0}, {zb::HP_TORS, 0}};
     const zb::AnimatedSprite::Frame* shown[zb::HP_COUNT];
     const std::uint32_t mode = zb::modeKey("facr");

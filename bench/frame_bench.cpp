@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
-#include "zbtest/moonbugswarm.h"
 #include "xmas/game.h"
 #include "xmas/globals.h"
 #include "xmas/pixelview.h"
 #include "xmas/window.h"
 #include "zb/system/attreg.h"
 #include "zb/world/camera.h"
+#include "zbtest/moonbugswarm.h"
 
 namespace {
 unsigned long drawCalls = 0;

@@ -5,12 +5,12 @@
 #include <SFML/Window/Context.hpp>
 #include <benchmark/benchmark.h>
 
-#define ZB_BENCHMARK_MAIN_WITH_GL_CONTEXT()                             \
-    int main(int argc, char** argv) {                                   \
-        sf::Context gl;                                                 \
-        benchmark::Initialize(&argc, argv);                             \
+#define ZB_BENCHMARK_MAIN_WITH_GL_CONTEXT()                               \
+    int main(int argc, char** argv) {                                     \
+        sf::Context gl;                                                   \
+        benchmark::Initialize(&argc, argv);                               \
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
-        benchmark::RunSpecifiedBenchmarks();                            \
-        benchmark::Shutdown();                                          \
-        return 0;                                                       \
+        benchmark::RunSpecifiedBenchmarks();                              \
+        benchmark::Shutdown();                                            \
+        return 0;                                                         \
     }

@@ -25,8 +25,8 @@ constexpr unsigned BATCH = 16384;
 
 // Reports the time of one operation, a batch of adds and removes per iteration.
 void perOperation(benchmark::State& state, unsigned operations) {
-    state.counters["ns_per_op"] =
-        benchmark::Counter(operations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_op"] = benchmark::Counter(
+        operations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_PackedAdd(benchmark::State& state) {

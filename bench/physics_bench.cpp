@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "zbtest/walkingcrowd.h"
 #include "xmas/xmasworld.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/system/attreg.h"
@@ -18,6 +17,7 @@
 #include "zb/system/coretemplates.h"
 #include "zb/system/entitysystem.h"
 #include "zb/system/systemregistry.h"
+#include "zbtest/walkingcrowd.h"
 
 namespace {
 

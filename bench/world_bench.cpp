@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "zbtest/referenceterrain.h"
 #include "xmas/xmasworld.h"
 #include "zb/logging/log.h"
 #include "zb/world/world.h"
+#include "zbtest/referenceterrain.h"
 
 namespace {
 

@@ -23,7 +23,8 @@ bool inNetReach(zb::Entity& bug, const zb::WorldPosition& p, bool facingRight) {
 }
 
 void removeEverywhere(zb::EntitySystem& entities, unsigned entity) {
-    for (const zb::Entity::SystemEntry& entry : entities.lookup(entity)->systems) entry.first->remove(entry.second);
+    for (const zb::Entity::SystemEntry& entry : entities.lookup(entity)->systems)
+        entry.first->remove(entry.second);
     entities.remove(entity);
 }
 

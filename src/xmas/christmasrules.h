@@ -9,7 +9,7 @@
 namespace xmas {
 
 constexpr int MOONBUG_COUNT = 30;
-constexpr int MOONBUGS_NEEDED = 10;            // catches that light the tree
+constexpr int MOONBUGS_NEEDED = 10;           // catches that light the tree
 constexpr unsigned MOONBUG_FLEE_COLUMNS = 7;  // a moonbug this close to the player flies away from it
 constexpr unsigned NET_REACH_ROWS = 4;        // rows above the player's feet the net reaches
 

@@ -86,9 +86,10 @@ void Game::drawHouseWall(bool opaque) {
         G->window->draw(wall);
         return;
     }
-    const sf::Vertex corners[6] = {{wall.getPoint(0), HOUSE_WALL_COLOUR}, {wall.getPoint(1), HOUSE_WALL_COLOUR},
-                                   {wall.getPoint(2), HOUSE_WALL_COLOUR}, {wall.getPoint(0), HOUSE_WALL_COLOUR},
-                                   {wall.getPoint(2), HOUSE_WALL_COLOUR}, {wall.getPoint(3), HOUSE_WALL_COLOUR}};
+    const sf::Vertex corners[6] = {
+        {wall.getPoint(0), HOUSE_WALL_COLOUR}, {wall.getPoint(1), HOUSE_WALL_COLOUR},
+        {wall.getPoint(2), HOUSE_WALL_COLOUR}, {wall.getPoint(0), HOUSE_WALL_COLOUR},
+        {wall.getPoint(2), HOUSE_WALL_COLOUR}, {wall.getPoint(3), HOUSE_WALL_COLOUR}};
     zb::drawOpaque(*G->window, corners, 6, sf::Triangles, sf::RenderStates(wall.getTransform()));
 }
 

@@ -17,6 +17,7 @@ extern const zb::Pass passes[3];
 using TakesPart = std::function<bool(zb::Pass, const zb::ISystemBase*)>;
 
 // Runs every pass in order, and within each pass every system in the given order, with dt seconds.
-void runUpdatePasses(const std::vector<zb::ISystemBase*>& systems, double dt, const TakesPart& takesPart = {});
+void runUpdatePasses(const std::vector<zb::ISystemBase*>& systems, double dt,
+                     const TakesPart& takesPart = {});
 
 }  // namespace xmas

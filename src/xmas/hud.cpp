@@ -39,13 +39,15 @@ sf::Text makePlacedText(const std::string& string, const sf::Font& font, sf::Col
 
 std::string helpText(int moonbugsCaught) {
     return std::string("help: ") + "wasd/arrows: move\n" + "left-click: use net, " +
-           "right-click: add/remove blocks\n" + "t: teleport, z/Z: zoom\n" + "moonbugs: " +
-           std::to_string(moonbugsCaught) + " caught (" + std::to_string(MOONBUGS_NEEDED) + " needed)\n";
+           "right-click: add/remove blocks\n" + "t: teleport, z/Z: zoom\n" +
+           "moonbugs: " + std::to_string(moonbugsCaught) + " caught (" + std::to_string(MOONBUGS_NEEDED) +
+           " needed)\n";
 }
 
 std::string closingMessage() {
-    return std::string("Yay, xmas is saved! You showed those moonbug jerks!\n"
-                       "Stay tuned, zorbin will have more adventures in 2012! [") +
+    return std::string(
+               "Yay, xmas is saved! You showed those moonbug jerks!\n"
+               "Stay tuned, zorbin will have more adventures in 2012! [") +
            MAKER_ADDRESS + "]";
 }
 

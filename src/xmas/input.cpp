@@ -50,7 +50,8 @@ void Game::gameplayInput(const std::vector<sf::Event>& events) {
     for (const sf::Event& event : events) {
         if (event.type == sf::Event::Closed) {
             G->window->close();
-        } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Right) {
+        } else if (event.type == sf::Event::MouseButtonPressed &&
+                   event.mouseButton.button == sf::Mouse::Right) {
             // The press only chooses what to paint; the painting stage of later frames writes it.
             const zb::Block* pressed = blockUnderMouse();
             if (!pressed) continue;

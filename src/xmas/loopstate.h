@@ -14,17 +14,17 @@
 namespace xmas {
 
 struct LoopState {
-    bool showIntro = true;       // the story screen shows and gameplay input is off
+    bool showIntro = true;  // the story screen shows and gameplay input is off
     // From the window's creation until it loses the focus, and again from when it regains it: held
     // keys and buttons count only then. (Where no window manager runs, the focus follows the
     // pointer and asking the display who holds it would not name the game's window.)
     bool windowFocused = true;
     bool xmasTreeLit = false;
-    bool netSwinging = false;    // the left button is holding a net swing
+    bool netSwinging = false;  // the left button is holding a net swing
     bool showPivots = false;
-    bool paintingBlocks = false; // a right-button drag is painting
+    bool paintingBlocks = false;  // a right-button drag is painting
     zb::Block paintBlock = zb::BL_DIRT;
-    int zoomLevel = 3;           // never below 1
+    int zoomLevel = 3;  // never below 1
     unsigned playerEntity = 0;
     unsigned playerCompositeComponent = 0;
     std::vector<Moonbug> moonbugs;

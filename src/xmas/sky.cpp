@@ -110,8 +110,8 @@ void Sky::render(sf::RenderTarget* target, zb::Camera*) {
 void Sky::renderSkyColour(sf::RenderTarget& target) {
     sf::Vector2f size = targetSize(target);
     const sf::Color black(0, 0, 0, 255);
-    const sf::Vertex rectangle[4] = {{{0.0f, 0.0f}, black}, {{0.0f, size.y}, black}, {{size.x, 0.0f}, black},
-                                     {{size.x, size.y}, black}};
+    const sf::Vertex rectangle[4] = {
+        {{0.0f, 0.0f}, black}, {{0.0f, size.y}, black}, {{size.x, 0.0f}, black}, {{size.x, size.y}, black}};
     sf::RenderStates states;
     if (mUseShader) {
         setCommonUniforms(*mShader, size, static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT), *mSkybox);

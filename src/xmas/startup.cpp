@@ -22,13 +22,13 @@ void createManagersWorldAndSystems() {
     G->camera = std::make_shared<zb::Camera>(CAMERA_START);
     G->entitySystem = std::make_shared<zb::EntitySystem>();
     sf::RenderWindow* window = G->window.get();
-    G->spriteSystem = std::make_shared<zb::SpriteSystem>(window, G->entitySystem.get(), G->spriteManager.get(),
-                                                         G->textureManager.get());
+    G->spriteSystem = std::make_shared<zb::SpriteSystem>(window, G->entitySystem.get(),
+                                                         G->spriteManager.get(), G->textureManager.get());
     G->physicsSystem = std::make_shared<zb::PhysicsSystem>(G->entitySystem.get(), G->world.get());
     G->compositeSpriteSystem = std::make_shared<zb::CompositeSpriteSystem>(
         window, G->entitySystem.get(), G->spriteManager.get(), G->textureManager.get());
-    G->renderSystem =
-        std::make_shared<zb::RenderSystem>(window, G->world.get(), G->entitySystem.get(), G->spriteSystem.get());
+    G->renderSystem = std::make_shared<zb::RenderSystem>(window, G->world.get(), G->entitySystem.get(),
+                                                         G->spriteSystem.get());
 }
 
 void registerEverything() {
@@ -75,7 +75,8 @@ void Game::createPlayer() {
     CHECK(cs!=NULL);
     // clang-format on
     const zb::EntReg& t = *zb::EntReg::sEntReg;
-    mState.playerEntity = zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_composite_screen_sprite);
+    mState.playerEntity =
+        zb::instantiateTemplates(*G->entitySystem, t.actor, t.debug_composite_screen_sprite);
     zb::Entity& player = *G->entitySystem->lookup(mState.playerEntity);
     mState.playerCompositeComponent = zb::componentOf(player, G->compositeSpriteSystem.get());
     placeAtRest(player);

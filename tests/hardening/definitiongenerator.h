@@ -29,7 +29,8 @@ public:
         // Tame seeds mostly keep the order a sprite map or template needs: sprites first.
         if (mWildness <= 0.02 && chance(0.8)) std::sort(kinds.begin(), kinds.end());
         for (int kind : kinds) out << definition(kind) << "\n";
-        if (chance(0.1)) out << "load_resource(" << pick({"\"sub.lua\"", "\"absent.lua\"", "7", "{}"}) << ")\n";
+        if (chance(0.1))
+            out << "load_resource(" << pick({"\"sub.lua\"", "\"absent.lua\"", "7", "{}"}) << ")\n";
         if (chance(0.05)) out << "reload_resource(\"sub.lua\")\n";
         if (chance(0.1)) out << definition(below(10)) << "\n";
         return out.str();
@@ -59,15 +60,18 @@ private:
     std::string definition(int kind) {
         if (wild() && chance(0.3)) return "sprite(" + anyValue(2) + ")";
         switch (kind) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4: return "sprite(" + spriteTable() + ")";
-        case 5:
-        case 6:
-        case 7: return "sprite_map(" + spriteMapTable() + ")";
-        default: return "sprite_template(" + templateTable() + ")";
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+                return "sprite(" + spriteTable() + ")";
+            case 5:
+            case 6:
+            case 7:
+                return "sprite_map(" + spriteMapTable() + ")";
+            default:
+                return "sprite_template(" + templateTable() + ")";
         }
     }
 
@@ -119,7 +123,8 @@ private:
                 continue;
             }
             Fields f;
-            for (const char* key : {"x", "y", "dx", "dy", "ax", "ay"}) field(f, 0.3, key, [&] { return number(); });
+            for (const char* key : {"x", "y", "dx", "dy", "ax", "ay"})
+                field(f, 0.3, key, [&] { return number(); });
             pivots(f, 1 - mWildness);
             out << f.table(mRandom) << ",";
         }
@@ -162,8 +167,12 @@ private:
 
     std::string templateTable() {
         Fields f;
-        field(f, 1 - mWildness / 5, "name", [&] { return quoted(pick({"zorbin_santa_template", "t1", "t2"})); });
-        required(f, "type", [&] { return !wild() ? "1" : pick({"2", "0", "-1", "\"1\"", "1.5", "1e300", "{}"}); });
+        field(f, 1 - mWildness / 5, "name", [&] {
+            return quoted(pick({"zorbin_santa_template", "t1", "t2"}));
+        });
+        required(f, "type", [&] {
+            return !wild() ? "1" : pick({"2", "0", "-1", "\"1\"", "1.5", "1e300", "{}"});
+        });
         required(f, "components", [&] {
             if (wild()) return anyValue(3);
             Fields parts;
@@ -211,20 +220,25 @@ private:
     // A value of any Lua type, tables nested up to `depth` levels, sometimes far deeper.
     std::string anyValue(int depth) {
         switch (below(8)) {
-        case 0: return number();
-        case 1: return quoted(pick({"", "x", "sheet.png", "facr"}));
-        case 2: return boolean();
-        case 3: return "function() end";
-        case 4: return chance(0.2) ? nested(50 + below(140)) : "{}";
-        default:
-            if (depth <= 0) return "{}";
-            std::ostringstream out;
-            out << "{";
-            int count = below(4);
-            for (int i = 0; i < count; ++i) out << anyValue(depth - 1) << ",";
-            if (chance(0.3)) out << "name=" << quoted(spriteName()) << ",";
-            out << "}";
-            return out.str();
+            case 0:
+                return number();
+            case 1:
+                return quoted(pick({"", "x", "sheet.png", "facr"}));
+            case 2:
+                return boolean();
+            case 3:
+                return "function() end";
+            case 4:
+                return chance(0.2) ? nested(50 + below(140)) : "{}";
+            default:
+                if (depth <= 0) return "{}";
+                std::ostringstream out;
+                out << "{";
+                int count = below(4);
+                for (int i = 0; i < count; ++i) out << anyValue(depth - 1) << ",";
+                if (chance(0.3)) out << "name=" << quoted(spriteName()) << ",";
+                out << "}";
+                return out.str();
         }
     }
 

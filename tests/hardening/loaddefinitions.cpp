@@ -25,7 +25,8 @@ void keepGraphicsDriverMapped() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* found) {
             std::string name = info->dlpi_name;
-            if (name.find("/dri/") != std::string::npos) static_cast<std::vector<std::string>*>(found)->push_back(name);
+            if (name.find("/dri/") != std::string::npos)
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
             return 0;
         },
         &drivers);

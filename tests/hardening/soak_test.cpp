@@ -21,10 +21,10 @@
 #include <string>
 #include <utility>
 
+#include "zb/world/world.h"
 #include "zbtest/copytree.h"
 #include "zbtest/gamefixture.h"
 #include "zbtest/temproot.h"
-#include "zb/world/world.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime; GCC ships no header for it.
@@ -127,8 +127,10 @@ protected:
         if (chance(0.01)) events.push_back(zoomStep());
         if (chance(0.003)) events.push_back(keyPress(sf::Keyboard::P));
         const SoakCase& c = GetParam();
-        if (chance(0.005)) game->timeMultiplier = std::uniform_real_distribution<double>(c.slowest, c.fastest)(mRandom);
-        if (chance(0.005)) events.push_back(keyPress(chance(0.5) ? sf::Keyboard::Add : sf::Keyboard::Subtract));
+        if (chance(0.005))
+            game->timeMultiplier = std::uniform_real_distribution<double>(c.slowest, c.fastest)(mRandom);
+        if (chance(0.005))
+            events.push_back(keyPress(chance(0.5) ? sf::Keyboard::Add : sf::Keyboard::Subtract));
         game->timeMultiplier = std::clamp(game->timeMultiplier, c.slowest, c.fastest);
         if (++mFrames % FRAMES_PER_SHEET_SAVE == 0) saveSheet();
         step(events);
@@ -255,20 +257,24 @@ TEST_P(Soak, RandomPlayKeepsMemoryToTheChunksGenerated) {
     std::size_t chunksAfter = ChunkCount::of(*xmas::G->world);
     std::size_t allowed = (chunksAfter - chunksBefore) * BYTES_PER_CHUNK + FIXED_SLACK;
     std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
-    std::cout << "soak: " << frames << " frames, chunks " << chunksBefore << " -> " << chunksAfter << ", heap "
-              << heapBefore / 1024 << " KiB -> " << heapAfter / 1024 << " KiB, peak RSS " << peakRssKilobytes()
-              << " KiB, player at column start + "
+    std::cout << "soak: " << frames << " frames, chunks " << chunksBefore << " -> " << chunksAfter
+              << ", heap " << heapBefore / 1024 << " KiB -> " << heapAfter / 1024 << " KiB, peak RSS "
+              << peakRssKilobytes() << " KiB, player at column start + "
               << static_cast<int>(xmas::positionOf(player()).x - xmas::PLAYER_START.x) << ", zoom "
               << state().zoomLevel << ", time multiplier " << game->timeMultiplier << ", player in "
               << playerChunks.size() << " chunks, " << jumps << " jumps, sheet saves " << mSaves << " ("
-              << sheetReloads << " reloaded, " << brokenSheets << " broken, " << oversizedSheets << " too large)\n";
+              << sheetReloads << " reloaded, " << brokenSheets << " broken, " << oversizedSheets
+              << " too large)\n";
     EXPECT_LE(growth, allowed) << "heap grew by " << growth << " bytes for " << chunksAfter - chunksBefore
                                << " new chunks";
-    EXPECT_LE(chunksAfter - chunksBefore, CHUNKS_PER_PLAYER_CHUNK * playerChunks.size() + CHUNKS_PER_JUMP * jumps)
+    EXPECT_LE(chunksAfter - chunksBefore,
+              CHUNKS_PER_PLAYER_CHUNK * playerChunks.size() + CHUNKS_PER_JUMP * jumps)
         << "chunks generated away from the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Soak, ::testing::ValuesIn(soakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<SoakCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "zbtest/corestartup.h"
 #include "zb/system/entreg.h"
 #include "zb/system/instantiate.h"
 #include "zb/world/noise.h"
+#include "zbtest/corestartup.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ TEST_F(ChristmasRules, TheNetCatchesTheMoonbugBesideThePlayer) {
         int columns, rows;
         bool facingRight, netSwinging, caught;
     } cases[] = {
-        {-1, 2, false, true, true},  {-1, 2, true, true, false}, {1, 2, true, true, true},
-        {1, 2, false, true, false},  {-1, 4, false, true, true}, {-1, 5, false, true, false},
-        {-1, 0, false, true, true},  {-1, -1, false, true, false}, {0, 1, true, true, false},
-        {0, 1, false, true, false},  {-2, 1, false, true, false}, {-1, 2, false, false, false},
+        {-1, 2, false, true, true}, {-1, 2, true, true, false},   {1, 2, true, true, true},
+        {1, 2, false, true, false}, {-1, 4, false, true, true},   {-1, 5, false, true, false},
+        {-1, 0, false, true, true}, {-1, -1, false, true, false}, {0, 1, true, true, false},
+        {0, 1, false, true, false}, {-2, 1, false, true, false},  {-1, 2, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "," << c.rows << " right " << c.facingRight);
@@ -83,8 +83,11 @@ TEST_F(ChristmasRules, LandedMoonbugsHopAwayOrAtRandom) {
     struct Case {
         int columns;
         float minVx, maxVx, minVy, maxVy;
-    } cases[] = {{-7, -1e9f, 0.0f, -1e9f, 1e9f}, {7, 0.0f, 1e9f, -1e9f, 1e9f}, {-8, -10, 10, 0, 20},
-                 {30, -10, 10, 0, 20}, {0, -10, 10, 0, 20}};
+    } cases[] = {{-7, -1e9f, 0.0f, -1e9f, 1e9f},
+                 {7, 0.0f, 1e9f, -1e9f, 1e9f},
+                 {-8, -10, 10, 0, 20},
+                 {30, -10, 10, 0, 20},
+                 {0, -10, 10, 0, 20}};
     for (int trial = 0; trial < 50; ++trial)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.columns);

@@ -4,9 +4,9 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
-#include "zbtest/moonbugswarm.h"
-#include "zbtest/gamefixture.h"
 #include "zb/world/camera.h"
+#include "zbtest/gamefixture.h"
+#include "zbtest/moonbugswarm.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ protected:
         EXPECT_EQ(plain.getSize(), batched.getSize());
         unsigned differing = 0;
         for (unsigned y = 0; y < plain.getSize().y; ++y)
-            for (unsigned x = 0; x < plain.getSize().x; ++x) differing += plain.getPixel(x, y) != batched.getPixel(x, y);
+            for (unsigned x = 0; x < plain.getSize().x; ++x)
+                differing += plain.getPixel(x, y) != batched.getPixel(x, y);
         return differing;
     }
 

@@ -48,7 +48,8 @@ TEST(FrameLoop, ASystemCanSitOutSomePasses) {
     xmas::runUpdatePasses({&controller, &physics}, 0.5, [&](zb::Pass pass, const zb::ISystemBase* system) {
         return system != &controller || pass == zb::PASS_SIMULATE;
     });
-    std::vector<Call> expected{{"physics", 0, 0.5}, {"physics", 1, 0.5}, {"controller", 2, 0.5}, {"physics", 2, 0.5}};
+    std::vector<Call> expected{
+        {"physics", 0, 0.5}, {"physics", 1, 0.5}, {"controller", 2, 0.5}, {"physics", 2, 0.5}};
     EXPECT_EQ(calls, expected);
 }
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "xmas/camerafollow.h"
-#include "zbtest/gamefixture.h"
 #include "zb/world/camera.h"
+#include "zbtest/gamefixture.h"
 
 namespace {
 
@@ -68,7 +68,11 @@ TEST_F(Game, CameraFollowTakesExactUnsignedDifferences) {
     struct Case {
         unsigned a, b;
         double difference;
-    } cases[] = {{0xFFFFFFFF, 0, 4294967295.0}, {0, 0xFFFFFFFF, -4294967295.0}, {5, 7, -2.0}, {7, 5, 2.0}, {3, 3, 0.0}};
+    } cases[] = {{0xFFFFFFFF, 0, 4294967295.0},
+                 {0, 0xFFFFFFFF, -4294967295.0},
+                 {5, 7, -2.0},
+                 {7, 5, 2.0},
+                 {3, 3, 0.0}};
     for (const Case& c : cases) EXPECT_EQ(xmas::unsignedDifference(c.a, c.b), c.difference);
 
     zb::WorldPosition camera{7, 106, 0.25f, 0.0f};
@@ -156,7 +160,8 @@ protected:
     // The block under the pointer, as the game sees it with the view of the last frame.
     zb::Block& pointed() {
         int flipped = static_cast<int>(xmas::G->window->getSize().y) - mouse.y;
-        zb::WorldPosition at = zb::windowToWorldCoords(*xmas::G->window, state().view, *xmas::G->camera, mouse.x, flipped);
+        zb::WorldPosition at =
+            zb::windowToWorldCoords(*xmas::G->window, state().view, *xmas::G->camera, mouse.x, flipped);
         return *xmas::G->world->getBlock(at.x, at.y);
     }
     void pressRight() {

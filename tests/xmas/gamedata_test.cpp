@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "zbtest/logcapture.h"
 #include "zb/renderer/loadallresources.h"
 #include "zb/renderer/spritemanager.h"
+#include "zbtest/logcapture.h"
 
 namespace {
 

@@ -14,7 +14,8 @@ TEST(Hud, HelpTextCountsCatchesAgainstTheTenNeeded) {
     struct Case {
         int caught;
         const char* counterLine;
-    } cases[] = {{0, "moonbugs: 0 caught (10 needed)\n"}, {3, "moonbugs: 3 caught (10 needed)\n"},
+    } cases[] = {{0, "moonbugs: 0 caught (10 needed)\n"},
+                 {3, "moonbugs: 3 caught (10 needed)\n"},
                  {12, "moonbugs: 12 caught (10 needed)\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caught);

@@ -36,8 +36,8 @@ TEST(ResettingDisplay, EveryStartReachesItsWindow) {
         zbtest::GameProcess game;
         // The test connects only once the window is there: a client of its own would keep the
         // server from resetting. Lua boots after the window is made.
-        ASSERT_TRUE(waitForLogLine(game, "): Booting Lua\n", 120.0))
-            << "status " << game.wait(0.0) << "\n" << game.log();
+        ASSERT_TRUE(waitForLogLine(game, "): Booting Lua\n", 120.0)) << "status " << game.wait(0.0) << "\n"
+                                                                     << game.log();
         {
             zbtest::X11Session x;
             ASSERT_TRUE(x.ok());

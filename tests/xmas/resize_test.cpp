@@ -6,8 +6,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <functional>
 
-#include "zbtest/gamefixture.h"
 #include "xmas/hud.h"
+#include "zbtest/gamefixture.h"
 
 namespace {
 

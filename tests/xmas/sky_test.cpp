@@ -11,9 +11,9 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "zbtest/testlog.h"
 #include "zb/world/camera.h"
 #include "zb/world/noise.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

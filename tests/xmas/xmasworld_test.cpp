@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "zbtest/referenceterrain.h"
 #include "zb/logging/log.h"
+#include "zbtest/referenceterrain.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "zb/system/attreg.h"
+#include "zb/system/systemregistry.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/spritekit.h"
 #include "zbtest/testlog.h"
-#include "zb/system/attreg.h"
-#include "zb/system/systemregistry.h"
 
 namespace {
 
@@ -326,8 +326,7 @@ TEST_F(Controller, KeySequences) {
         {"releasing after two updates keeps the facing",
          standing(),
          {hold("d").frames(2).gv(5 + third).onGround().facing(2).walking().calls(speeds((5 + third) / 5)),
-          hold("").onGround().facing(2).calls(stand('r', 2)),
-          hold("").onGround().facing(2)}},
+          hold("").onGround().facing(2).calls(stand('r', 2)), hold("").onGround().facing(2)}},
         {"after a walk of one update the stand follows walkDirection",
          standing(),
          {hold("a").gv(-5).onGround().facing(1).walking().calls(Calls{"f1"} + walk('l')),

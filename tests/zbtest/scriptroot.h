@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "zbtest/temproot.h"
 #include "zb/system/luaspec.h"
+#include "zbtest/temproot.h"
 
 namespace zbtest {
 

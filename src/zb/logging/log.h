@@ -121,8 +121,8 @@ extern cpplog::BaseLogger* log;
 
 // A false condition is fatal: "Check failed: <condition>: " and whatever is streamed after it.
 // A true condition evaluates nothing else and builds no message.
-#define CHECK(condition)                  \
+#define CHECK(condition)                    \
     if (__builtin_expect(!!(condition), 1)) \
-        ;                                 \
-    else                                  \
+        ;                                   \
+    else                                    \
         LOG_FATAL(::zb::log) << "Check failed: " #condition ": "

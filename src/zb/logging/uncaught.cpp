@@ -17,7 +17,8 @@ namespace {
         if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
         LOG_FATAL(zb::log) << "Terminated without an exception";
     } catch (const std::exception& e) {
-        LOG_FATAL(zb::log) << "Uncaught exception " << boost::core::demangle(typeid(e).name()) << ": " << e.what();
+        LOG_FATAL(zb::log) << "Uncaught exception " << boost::core::demangle(typeid(e).name()) << ": "
+                           << e.what();
     } catch (...) {
         LOG_FATAL(zb::log) << "Uncaught exception of unknown type";
     }

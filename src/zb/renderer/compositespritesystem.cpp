@@ -179,8 +179,8 @@ void CompositeSpriteSystem::renderSprite(float sx, float sy, float x, float y, u
     renderHumanoidSpriteDriver(*lookup(handle), x, y, sx, sy, *mWindow, *mSprites, *mTextures, showPivots);
 }
 
-void CompositeSpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle,
-                                         bool showPivots) {
+void CompositeSpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, float y,
+                                         unsigned handle, bool showPivots) {
     renderHumanoidSpriteDriver(*lookup(handle), x, y, sx, sy, sink, *mSprites, *mTextures, showPivots);
 }
 

@@ -87,7 +87,8 @@ public:
     // units, 0.125 in the game.
     void renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots);
     // The same, sent to `sink` instead of straight into the window.
-    void renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle, bool showPivots);
+    void renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle,
+                      bool showPivots);
     // Draws every record side by side in rows from (x, y), 24 texture pixels apart.
     void debugRenderAll(float scale, float x, float y, bool showPivots);
 

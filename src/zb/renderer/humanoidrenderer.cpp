@@ -61,8 +61,7 @@ sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, flo
     const std::vector<SubDriver>& parts = record.driver.subDrivers;
     if (!parts.empty()) {
         for (int p : order) {
-            if (parts[p].enabled)
-                drawPart(parts[p], *cs, x, y, sx, sy, sink, sprites, textures, showPivots);
+            if (parts[p].enabled) drawPart(parts[p], *cs, x, y, sx, sy, sink, sprites, textures, showPivots);
         }
     }
     return sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(sx * 8.0),

@@ -18,8 +18,8 @@ void withoutBlending(sf::RenderTarget& target, Draw draw) {
 
 }  // namespace
 
-void drawOpaque(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
-                sf::RenderStates states) {
+void drawOpaque(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count,
+                sf::PrimitiveType type, sf::RenderStates states) {
     states.blendMode = sf::BlendNone;
     withoutBlending(target, [&] { target.draw(vertices, count, type, states); });
 }

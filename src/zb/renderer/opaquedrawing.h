@@ -13,8 +13,8 @@
 
 namespace zb {
 
-void drawOpaque(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
-                sf::RenderStates states = sf::RenderStates::Default);
+void drawOpaque(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count,
+                sf::PrimitiveType type, sf::RenderStates states = sf::RenderStates::Default);
 void drawOpaque(sf::RenderTarget& target, const sf::Drawable& drawable,
                 sf::RenderStates states = sf::RenderStates::Default);
 

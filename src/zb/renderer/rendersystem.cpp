@@ -117,7 +117,8 @@ sf::FloatRect insetVisibleBox(const sf::RenderTarget& target) {
     sf::FloatRect box = visibleArea(target);
     sf::Vector2f pixels(target.getSize());
     sf::Vector2f inset(box.width / pixels.x * BOX_INSET, box.height / pixels.y * BOX_INSET);
-    return sf::FloatRect(box.left + inset.x, box.top + inset.y, box.width - 2 * inset.x, box.height - 2 * inset.y);
+    return sf::FloatRect(box.left + inset.x, box.top + inset.y, box.width - 2 * inset.x,
+                         box.height - 2 * inset.y);
 }
 
 using Polygon = std::vector<sf::Vector2f>;
@@ -125,7 +126,9 @@ using Polygon = std::vector<sf::Vector2f>;
 // Sutherland-Hodgman: the part of a convex polygon on the inner side of one axis-aligned line.
 Polygon clipAgainst(const Polygon& in, int axis, float bound, bool keepBelow) {
     Polygon out;
-    auto inside = [&](sf::Vector2f p) { return keepBelow ? (axis ? p.y : p.x) <= bound : (axis ? p.y : p.x) >= bound; };
+    auto inside = [&](sf::Vector2f p) {
+        return keepBelow ? (axis ? p.y : p.x) <= bound : (axis ? p.y : p.x) >= bound;
+    };
     for (std::size_t k = 0; k < in.size(); ++k) {
         sf::Vector2f a = in[k], b = in[(k + 1) % in.size()];
         if (inside(a)) out.push_back(a);
@@ -172,7 +175,8 @@ void RenderSystem::appendTriangle(Block block, float left, float top, const sf::
     shown = clipAgainst(shown, 1, box.top, false);
     shown = clipAgainst(shown, 1, box.top + box.height, true);
     for (std::size_t k = 1; k + 1 < shown.size(); ++k)
-        for (const sf::Vector2f& p : {shown[0], shown[k], shown[k + 1]}) mVertices.emplace_back(p, TILE_COLOUR);
+        for (const sf::Vector2f& p : {shown[0], shown[k], shown[k + 1]})
+            mVertices.emplace_back(p, TILE_COLOUR);
 }
 
 void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
@@ -199,8 +203,8 @@ void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
     }
     mSquares.rectangles([&](const SquareMesh::Rect& r) {
         // Rows count upward, so the last row has the upper edge; each edge is its outer cell's own.
-        appendRect(mGrid.left[r.column], mGrid.top[r.row + r.rows - 1], mGrid.left[r.column + r.columns - 1] + 1,
-                   mGrid.top[r.row] + 1, box);
+        appendRect(mGrid.left[r.column], mGrid.top[r.row + r.rows - 1],
+                   mGrid.left[r.column + r.columns - 1] + 1, mGrid.top[r.row] + 1, box);
     });
     if (!mVertices.empty()) drawOpaque(*mTarget, mVertices.data(), mVertices.size(), sf::Triangles);
 }

@@ -14,7 +14,8 @@ namespace {
 // The corners of a sprite showing `rect`, in the order its triangle strip draws them, positions
 // in texture pixels from its top left and texture coordinates in the sheet.
 void spriteCorners(const sf::IntRect& rect, sf::Vertex (&corners)[4]) {
-    float width = static_cast<float>(std::abs(rect.width)), height = static_cast<float>(std::abs(rect.height));
+    float width = static_cast<float>(std::abs(rect.width)),
+          height = static_cast<float>(std::abs(rect.height));
     float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
     float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
     corners[0] = sf::Vertex({0, 0}, {left, top});
@@ -44,8 +45,8 @@ void SpriteBatch::begin(sf::RenderTarget& target) {
     mRuns.clear();
 }
 
-void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x,
-                          float y, float sx, float sy) {
+void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip,
+                          float x, float y, float sx, float sy) {
     CHECK(mTarget) << "a sprite batch was given a picture before it was begun";
     sf::Vertex corners[4];
     spriteCorners(mirroredRect(picture.rect, flip), corners);

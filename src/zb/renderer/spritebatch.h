@@ -20,8 +20,8 @@ public:
     // flush. What was gathered before and not flushed is dropped.
     void begin(sf::RenderTarget& target);
 
-    void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x, float y,
-                 float sx, float sy) override;
+    void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x,
+                 float y, float sx, float sy) override;
     // Flushes the runs, so the drawable covers them, and draws it at once.
     void drawable(const sf::Drawable& drawable) override;
 

@@ -15,8 +15,8 @@ namespace zb {
 class SpriteSink {
 public:
     // The picture with its anchor at (x, y), as drawPicture places it.
-    virtual void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x,
-                         float y, float sx, float sy) = 0;
+    virtual void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip,
+                         float x, float y, float sx, float sy) = 0;
     // Anything else (a pivot marker, say), over everything sent before it.
     virtual void drawable(const sf::Drawable& drawable) = 0;
 
@@ -29,8 +29,8 @@ class TargetSink final : public SpriteSink {
 public:
     explicit TargetSink(sf::RenderTarget& target) : mTarget(target) {}
 
-    void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x, float y,
-                 float sx, float sy) override {
+    void picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip, float x,
+                 float y, float sx, float sy) override {
         drawPicture(mTarget, texture, picture, flip, x, y, sx, sy);
     }
     void drawable(const sf::Drawable& drawable) override { mTarget.draw(drawable); }

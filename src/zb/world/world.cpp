@@ -9,7 +9,6 @@ namespace zb {
 
 void World::setFocusPosition(unsigned int, unsigned int) {}
 
-
 Block* World::getBlockRow(unsigned int x, unsigned int y, unsigned& count) {
     count = Chunk::CHUNK_SIZE - (x & 255);
     return getBlock(x, y);

@@ -107,7 +107,9 @@ TEST(LogDeath, TheInnermostLiveNoteExplainsTheFatalLineOnce) {
         {
             zbtest::logToStderr();
             cpplog::FatalNote outer([] { LOG_ERROR(zb::log) << "outer"; });
-            { cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; }); }
+            {
+                cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; });
+            }
             cpplog::FatalNote inner([] {
                 LOG_ERROR(zb::log) << "inner";
                 LOG_FATAL(zb::log) << "while explaining";
@@ -122,7 +124,9 @@ TEST(LogDeath, TheInnermostLiveNoteExplainsTheFatalLineOnce) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
-            { cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; }); }
+            {
+                cpplog::FatalNote gone([] { LOG_ERROR(zb::log) << "gone"; });
+            }
             LOG_FATAL(zb::log) << "the end";
         },
         ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): the end\n$");
@@ -133,9 +137,11 @@ TEST(LogDeath, FailedCheckNamesItsCondition) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
-            CHECK(blocks == 4) << "Couldn't load " << "skybox!";
+            CHECK(blocks == 4) << "Couldn't load "
+                               << "skybox!";
         },
-        ::testing::ExitedWithCode(1), "^FATAL - log_test.cpp\\([0-9]+\\): Check failed: blocks == 4: Couldn't load skybox!\n$");
+        ::testing::ExitedWithCode(1),
+        "^FATAL - log_test.cpp\\([0-9]+\\): Check failed: blocks == 4: Couldn't load skybox!\n$");
 }
 
 TEST(LogDeath, FailedCheckWithoutMessage) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "definitions.h"
+#include "zb/renderer/definitionloader.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/testlog.h"
-#include "zb/renderer/definitionloader.h"
-#include "definitions.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <string>
 
-#include "zbtest/spritekit.h"
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/system/attreg.h"
 #include "zb/system/systemregistry.h"
+#include "zbtest/spritekit.h"
 
 namespace zbtest {
 

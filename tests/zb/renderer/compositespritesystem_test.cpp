@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "compositefixture.h"
+#include "zb/renderer/humanoidrenderer.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/testlog.h"
-#include "zb/renderer/humanoidrenderer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "zb/renderer/spritemanager.h"
 #include "zbtest/glcontext.h"
 #include "zbtest/scriptroot.h"
-#include "zb/renderer/spritemanager.h"
 
 namespace zbtest {
 

@@ -191,7 +191,8 @@ TEST(RenderTilesTest, ATargetTooSmallForABlockReachesNoBlock) {
     } cases[] = {{1, 120, 0}, {7, 120, 0}, {160, 1, 0}, {160, 7, 0}, {1, 1, 0}, {7, 7, 0}, {8, 8, 1}};
     for (const Case& c : cases) {
         for (bool batched : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (batched ? " batched" : " per cell"));
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << (batched ? " batched" : " per cell"));
             CountingWorld world;
             Scene scene(c.width, c.height, &world, START);
             sf::Image image = scene.draw(batched);

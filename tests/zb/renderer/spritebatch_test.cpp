@@ -19,8 +19,9 @@ sf::Texture sheet(sf::Uint8 blue) {
     image.create(16, 12);
     for (unsigned y = 0; y < 12; ++y)
         for (unsigned x = 0; x < 16; ++x)
-            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(15 * x), static_cast<sf::Uint8>(20 * y), blue,
-                                           (x + y) % 5 ? 255 : 0));
+            image.setPixel(x, y,
+                           sf::Color(static_cast<sf::Uint8>(15 * x), static_cast<sf::Uint8>(20 * y), blue,
+                                     (x + y) % 5 ? 255 : 0));
     sf::Texture texture;
     texture.loadFromImage(image);
     return texture;
@@ -130,9 +131,9 @@ TEST_F(SpriteBatchTest, PicturesWhollyOutsideTheViewAreLeftOut) {
         float x, y;
         bool kept;
     } cases[] = {
-        {-18.8f, 0.0f, false}, {-18.6f, 0.0f, true}, {23.4f, 0.0f, false}, {23.2f, 0.0f, true},
-        {0.0f, -18.8f, false}, {0.0f, -18.6f, true}, {0.0f, 13.4f, false}, {0.0f, 13.2f, true},
-        {30.0f, 30.0f, false},
+        {-18.8f, 0.0f, false}, {-18.6f, 0.0f, true},  {23.4f, 0.0f, false},
+        {23.2f, 0.0f, true},   {0.0f, -18.8f, false}, {0.0f, -18.6f, true},
+        {0.0f, 13.4f, false},  {0.0f, 13.2f, true},   {30.0f, 30.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "definitions.h"
+#include "zb/renderer/definitionloader.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/testlog.h"
-#include "zb/renderer/definitionloader.h"
-#include "definitions.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // right before the definition's FATAL line, which stays as it was.
 #include <gtest/gtest.h>
 
+#include "definitions.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/testlog.h"
-#include "definitions.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "zb/system/attreg.h"
+#include "zb/system/systemregistry.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/spritekit.h"
 #include "zbtest/testlog.h"
-#include "zb/system/attreg.h"
-#include "zb/system/systemregistry.h"
 
 namespace {
 

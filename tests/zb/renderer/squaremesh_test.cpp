@@ -16,17 +16,15 @@ struct Case {
 
 TEST(SquareMeshTest, EveryFullCellLiesInExactlyOneRectangleAndNothingElseDoes) {
     const Case cases[] = {
-        {"empty", {"...", "..."}, 0},
-        {"one cell", {"...", ".#."}, 1},
-        {"solid", {"####", "####", "####"}, 1},
-        {"column then a shorter one", {"#.", "##", "##"}, 2},
-        {"hole", {"###", "#.#", "###"}, 4},
-        {"stairs", {"#...", "##..", "###.", "####"}, 4},
+        {"empty", {"...", "..."}, 0},           {"one cell", {"...", ".#."}, 1},
+        {"solid", {"####", "####", "####"}, 1}, {"column then a shorter one", {"#.", "##", "##"}, 2},
+        {"hole", {"###", "#.#", "###"}, 4},     {"stairs", {"#...", "##..", "###.", "####"}, 4},
         {"checks", {"#.#", ".#.", "#.#"}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto rows = static_cast<unsigned>(c.picture.size()), columns = static_cast<unsigned>(c.picture[0].size());
+        const auto rows = static_cast<unsigned>(c.picture.size()),
+                   columns = static_cast<unsigned>(c.picture[0].size());
         auto full = [&](unsigned column, unsigned row) { return c.picture[rows - 1 - row][column] == '#'; };
         zb::SquareMesh mesh;
         mesh.reset(columns, rows);
@@ -43,7 +41,8 @@ TEST(SquareMeshTest, EveryFullCellLiesInExactlyOneRectangleAndNothingElseDoes) {
                 for (unsigned j = r.row; j < r.row + r.rows; ++j) ++covered[i * rows + j];
         });
         for (unsigned i = 0; i < columns; ++i)
-            for (unsigned j = 0; j < rows; ++j) EXPECT_EQ(covered[i * rows + j], full(i, j) ? 1 : 0) << i << "," << j;
+            for (unsigned j = 0; j < rows; ++j)
+                EXPECT_EQ(covered[i * rows + j], full(i, j) ? 1 : 0) << i << "," << j;
         EXPECT_EQ(count, c.rectangles);
     }
 }

@@ -29,7 +29,8 @@ TEST(Entity, SendReachesEverySystemInListOrder) {
     e.systems = {{&physics, 4}, {&sprites, 9}, {&controller, 0xFFFFFFFF}};
     zb::Message landed{zb::Message::LANDED, 1, -12.5f};
     e.send(&landed);
-    std::vector<std::pair<const Inbox*, unsigned>> expected{{&physics, 4}, {&sprites, 9}, {&controller, 0xFFFFFFFF}};
+    std::vector<std::pair<const Inbox*, unsigned>> expected{
+        {&physics, 4}, {&sprites, 9}, {&controller, 0xFFFFFFFF}};
     EXPECT_EQ(received, expected);
 
     received.clear();

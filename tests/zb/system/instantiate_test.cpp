@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "zb/system/entreg.h"
 #include "zbtest/corestartup.h"
 #include "zbtest/testlog.h"
-#include "zb/system/entreg.h"
 
 namespace {
 

@@ -8,8 +8,8 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "zbtest/logcapture.h"
 #include "zb/system/systemregistry.h"
+#include "zbtest/logcapture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "zb/system/luaspecloader.h"
 #include "zbtest/logcapture.h"
 #include "zbtest/luachunk.h"
 #include "zbtest/scriptroot.h"
 #include "zbtest/testlog.h"
-#include "zb/system/luaspecloader.h"
 
 namespace {
 
@@ -370,9 +370,8 @@ TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
          "resource scripts still running after 0.25 seconds"},
         {"stuck inside a library function in core.main", "string.rep('a', 100000):find('.-.-.-.-b')", "", "",
          "resource scripts still running after 0.25 seconds"},
-        {"catching the time limit's error", "",
-         "while true do pcall(function() while true do end end) end", "",
-         "resource scripts still running after 0.25 seconds"},
+        {"catching the time limit's error", "", "while true do pcall(function() while true do end end) end",
+         "", "resource scripts still running after 0.25 seconds"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -87,7 +87,8 @@ TEST(PackedArrayDeath, DeadIdsAndAFullArrayAreFatal) {
             zbtest::logToStderr();
             for (;;) s.add();
         },
-        ::testing::ExitedWithCode(1), "Check failed: .*: record system is full: no room for another record\n");
+        ::testing::ExitedWithCode(1),
+        "Check failed: .*: record system is full: no room for another record\n");
 }
 
 TEST(PackedArray, TheLastPositionIsNeverHandedOut) {

@@ -4,10 +4,10 @@
 
 #include <lua.hpp>
 
-#include "zbtest/corestartup.h"
-#include "zbtest/testlog.h"
 #include "zb/system/entreg.h"
 #include "zb/system/sysreg.h"
+#include "zbtest/corestartup.h"
+#include "zbtest/testlog.h"
 
 namespace {
 

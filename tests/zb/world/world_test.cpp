@@ -46,8 +46,11 @@ TEST_F(WorldTest, SameCellGivesTheSamePointerAndKeepsWrites) {
 TEST_F(WorldTest, ARowRunsToItsChunksRightEdge) {
     const struct {
         unsigned x, y, count;
-    } rows[] = {{0x80000000, 0x48000000, 256}, {0x80000001, 0x48000005, 255}, {0x800000FF, 7, 1},
-                {0xFFFFFF80, 0xFFFFFFFF, 128}, {0, 0, 256}};
+    } rows[] = {{0x80000000, 0x48000000, 256},
+                {0x80000001, 0x48000005, 255},
+                {0x800000FF, 7, 1},
+                {0xFFFFFF80, 0xFFFFFFFF, 128},
+                {0, 0, 256}};
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << r.x << "," << r.y);
         unsigned count = 0;
