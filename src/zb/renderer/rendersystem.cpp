@@ -4,6 +4,8 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "zb/renderer/opaquedrawing.h"
@@ -143,6 +145,13 @@ Polygon clipAgainst(const Polygon& in, int axis, float bound, bool keepBelow) {
     return out;
 }
 
+bool fourOfAir(const Block* blocks) {
+    static_assert(sizeof(Block) == 2, "a block is its two bytes; air is both zero");
+    std::uint64_t four;
+    std::memcpy(&four, blocks, sizeof four);
+    return four == 0;
+}
+
 bool inBox(sf::Vector2f p, const sf::FloatRect& box) {
     return p.x >= box.left && p.x <= box.left + box.width && p.y >= box.top && p.y <= box.top + box.height;
 }
@@ -192,6 +201,11 @@ void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
             const Block* row = mWorld->getBlockRow(mGrid.start.x + i, mGrid.start.y + j, count);
             count = std::min(count, mGrid.cells.x - i);
             for (unsigned k = 0; k < count; ++k) {
+                // Air is passed over four blocks at a time.
+                if (k + 4 <= count && fourOfAir(row + k)) {
+                    k += 3;
+                    continue;
+                }
                 Block block = row[k];
                 if (block == BL_AIR) continue;
                 if (isTriangleBlock(block))
