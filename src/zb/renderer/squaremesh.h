@@ -51,7 +51,8 @@ void SquareMesh::rectangles(Emit emit) {
             if (!next) break;
             i = static_cast<unsigned>(static_cast<const std::uint8_t*>(next) - row);
             unsigned n = 1;
-            while (i + n < mColumns && j + n < mRows && fullColumn(i + n, j, n) && fullRow(i, j + n, n + 1)) ++n;
+            while (i + n < mColumns && j + n < mRows && fullColumn(i + n, j, n) && fullRow(i, j + n, n + 1))
+                ++n;
             unsigned columns = n, rows = n;
             while (i + columns < mColumns && fullColumn(i + columns, j, rows)) ++columns;
             while (j + rows < mRows && fullRow(i, j + rows, columns)) ++rows;
