@@ -27,6 +27,23 @@ struct Recorder : zb::ResourceManagerListener<sf::Texture> {
 
 std::string quoted(const boost::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
+// The edited sheet of the reload tests: 3 x 1, blue with a magenta pixel at the right.
+sf::Image editedSheet() {
+    sf::Image image;
+    image.create(3, 1, sf::Color::Blue);
+    image.setPixel(2, 0, MAGENTA);
+    return image;
+}
+
+// The texture shows the edited sheet, its magenta made transparent, still unsmoothed.
+void expectShowsEditedSheet(const sf::Texture& texture) {
+    sf::Image shown = texture.copyToImage();
+    ASSERT_EQ(shown.getSize(), sf::Vector2u(3, 1));
+    EXPECT_EQ(shown.getPixel(0, 0), sf::Color::Blue);
+    EXPECT_EQ(shown.getPixel(2, 0).a, 0);
+    EXPECT_FALSE(texture.isSmooth());
+}
+
 TEST(TextureManager, MissingIdsGiveTheMagentaNullTexture) {
     TempRoot root;
     root.png("a.png", 2, 2, sf::Color::Green);
@@ -113,20 +130,13 @@ TEST(TextureManager, FileChangedReloadsInPlaceAndTellsListeners) {
     Recorder recorder;
     textures.addListener(&recorder);
 
-    sf::Image changed;
-    changed.create(3, 1, sf::Color::Blue);
-    changed.setPixel(2, 0, MAGENTA);
-    root.png("b.png", changed);
+    root.png("b.png", editedSheet());
     zbtest::LogCapture log;
     textures.fileChanged("b.png");
 
     EXPECT_EQ(textures.getId("b.png"), id);
     EXPECT_EQ(textures.get(id), before);
-    sf::Image shown = before->copyToImage();
-    ASSERT_EQ(shown.getSize(), sf::Vector2u(3, 1));
-    EXPECT_EQ(shown.getPixel(0, 0), sf::Color::Blue);
-    EXPECT_EQ(shown.getPixel(2, 0).a, 0);
-    EXPECT_FALSE(before->isSmooth());
+    expectShowsEditedSheet(*before);
     EXPECT_TRUE(log.hasLine("INFO", "Reloading " + quoted(root / "b.png"))) << log.text();
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0], std::make_pair(id, before));
@@ -142,20 +152,14 @@ TEST(TextureManager, ReloadPutsTheImageGivenInPlaceWithoutReadingTheFile) {
     textures.addListener(&recorder);
     root.write("a.png", "saved again, half written");
 
-    sf::Image read;
-    read.create(3, 1, sf::Color::Blue);
-    read.setPixel(2, 0, MAGENTA);
+    sf::Image read = editedSheet();
     zbtest::LogCapture log;
     for (const char* path : {"a.PNG", "other.png", "a"}) textures.reload(path, read);
     EXPECT_TRUE(recorder.calls.empty()) << "no texture came from those";
     textures.reload("a.png", read);
 
     EXPECT_EQ(textures.get(id), before);
-    sf::Image shown = before->copyToImage();
-    ASSERT_EQ(shown.getSize(), sf::Vector2u(3, 1));
-    EXPECT_EQ(shown.getPixel(0, 0), sf::Color::Blue);
-    EXPECT_EQ(shown.getPixel(2, 0).a, 0);
-    EXPECT_FALSE(before->isSmooth());
+    expectShowsEditedSheet(*before);
     EXPECT_EQ(log.text().find("Reloading"), log.text().rfind("Reloading")) << log.text();
     EXPECT_TRUE(log.hasLine("INFO", "Reloading " + quoted(root / "a.png"))) << log.text();
     ASSERT_EQ(recorder.calls.size(), 1u);
