@@ -100,8 +100,9 @@ fs::path packageFile(const fs::path& dir, const std::string& name = "zorbin-xmas
 // and the checksum of every file, control files included, unpacked into `scratch`.
 std::set<std::string> inventory(const fs::path& deb, const fs::path& scratch) {
     fs::create_directories(scratch.parent_path());
-    Shell listing = shell("dpkg-deb -c " + quoted(deb) + " && dpkg-deb -R " + quoted(deb) + " " + quoted(scratch) +
-                          " && cd " + quoted(scratch) + " && find . -type f -exec sha256sum {} +");
+    Shell listing =
+        shell("dpkg-deb -c " + quoted(deb) + " && dpkg-deb -R " + quoted(deb) + " " + quoted(scratch) +
+              " && cd " + quoted(scratch) + " && find . -type f -exec sha256sum {} +");
     EXPECT_EQ(listing.status, 0) << listing.output;
     std::set<std::string> lines;
     std::istringstream in(listing.output);
@@ -152,8 +153,8 @@ TEST_F(DebianPackage, LaysOutItsFilesAsDebianDoesForGames) {
              "usr/share/games/zorbin-xmas/core/main.lua", "usr/share/games/zorbin-xmas/xmas_skybox.png",
              "usr/share/applications/zorbin-xmas.desktop", std::string(DOCS) + "copyright",
              std::string(DOCS) + "changelog.gz", std::string(DOCS) + "changelog.Debian.gz",
-             "usr/share/man/man6/zorbin-xmas.6.gz",
-             "usr/share/icons/hicolor/16x16/apps/zorbin-xmas.png", METAINFO})
+             "usr/share/man/man6/zorbin-xmas.6.gz", "usr/share/icons/hicolor/16x16/apps/zorbin-xmas.png",
+             METAINFO})
         EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file;
     for (const char* absent : {"usr/bin", "usr/share/zorbin-xmas", "usr/share/games/zorbin-xmas/zorbin_xmas"})
         EXPECT_FALSE(fs::exists(unpacked / absent)) << absent;
@@ -169,7 +170,8 @@ TEST_F(DebianPackage, LintianFindsNoTagButItsOverrides) {
     // the reason beside it; lintian reports an override that no longer matches.
     fs::path changes = fs::path(deb).replace_extension(".changes");
     ASSERT_TRUE(fs::is_regular_file(changes)) << changes;
-    Shell lintian = shell("lintian -I -E --pedantic --fail-on error,warning,info,pedantic " + quoted(changes));
+    Shell lintian =
+        shell("lintian -I -E --pedantic --fail-on error,warning,info,pedantic " + quoted(changes));
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     std::istringstream lines(lintian.output);
     for (std::string line; std::getline(lines, line);)
@@ -182,8 +184,9 @@ TEST_F(DebianPackage, ProgramPassesHardeningCheck) {
     // files carry no CET marks.
     Shell check = shell("hardening-check --nocfprotection " + quoted(unpacked / PROGRAM));
     EXPECT_EQ(check.status, 0) << check.output;
-    for (const char* line : {"Position Independent Executable: yes", "Stack protected: yes",
-                             "Fortify Source functions: yes", "Read-only relocations: yes", "Immediate binding: yes"})
+    for (const char* line :
+         {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
+          "Read-only relocations: yes", "Immediate binding: yes"})
         EXPECT_NE(check.output.find(line), std::string::npos) << line << " missing from\n" << check.output;
 }
 
@@ -224,7 +227,8 @@ TEST_F(DebianPackage, ChangelogsAndMetadataNameTheVersions) {
     Shell newest = shell("dpkg-parsechangelog -l " + quoted(debianChangelog) + " -S Version");
     EXPECT_EQ(newest.output, version + "\n");
     EXPECT_NE(zbtest::contents(changelog).find("\n## " ZB_PROJECT_VERSION " ("), std::string::npos);
-    EXPECT_EQ(between(zbtest::contents(unpacked / METAINFO), "<release version=\"", "\""), ZB_PROJECT_VERSION);
+    EXPECT_EQ(between(zbtest::contents(unpacked / METAINFO), "<release version=\"", "\""),
+              ZB_PROJECT_VERSION);
 }
 
 TEST_F(DebianPackage, CopyrightIsMachineReadableInTheSourcesTerms) {
