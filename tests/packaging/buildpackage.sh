@@ -7,6 +7,10 @@
 set -eu
 source=$1
 out=$2
+if ! git -C "$source" rev-parse --git-dir > /dev/null 2>&1; then
+  echo "$source is no git checkout: its files cannot be told from build output"
+  exit 1
+fi
 rm -rf "$out"
 mkdir -p "$out/zorbin-xmas"
 git -C "$source" ls-files -z --cached --others --exclude-standard |
