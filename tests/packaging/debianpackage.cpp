@@ -96,13 +96,13 @@ fs::path packageFile(const fs::path& dir, const std::string& name = "zorbin-xmas
     return {};
 }
 
-// What a package holds, a line an entry: dpkg-deb's listing (modes, owners, times, link targets)
-// and the checksum of every file, control files included, unpacked into `scratch`.
+// What a package holds, a line an entry: its ar members, dpkg-deb's listing (modes, owners, times,
+// link targets) and the checksum of every file, control files included, unpacked into `scratch`.
 std::set<std::string> inventory(const fs::path& deb, const fs::path& scratch) {
     fs::create_directories(scratch.parent_path());
-    Shell listing =
-        shell("dpkg-deb -c " + quoted(deb) + " && dpkg-deb -R " + quoted(deb) + " " + quoted(scratch) +
-              " && cd " + quoted(scratch) + " && find . -type f -exec sha256sum {} +");
+    Shell listing = shell("ar tv " + quoted(deb) + " && dpkg-deb -c " + quoted(deb) + " && dpkg-deb -R " +
+                          quoted(deb) + " " + quoted(scratch) + " && cd " + quoted(scratch) +
+                          " && find . -type f -exec sha256sum {} +");
     EXPECT_EQ(listing.status, 0) << listing.output;
     std::set<std::string> lines;
     std::istringstream in(listing.output);
