@@ -272,7 +272,8 @@ TEST_F(DebianPackage, CopyrightIsMachineReadableInTheSourcesTerms) {
 
 TEST_F(DebianPackage, SecondBuildElsewhereGivesTheSameBytes) {
     // The second build had another, longer path, umask 002, another time zone and locale, and
-    // another time. On a difference, the entries that differ show what leaked into the package.
+    // older file times in its copy of the source. On a difference, the entries that differ show
+    // what leaked into the package.
     for (const char* name : {"zorbin-xmas", "zorbin-xmas-dbgsym"}) {
         SCOPED_TRACE(name);
         fs::path first = packageFile(ZB_PACKAGE_DIR, name);
