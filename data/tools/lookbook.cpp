@@ -286,7 +286,7 @@ CharacterPictures picturesOfCharacter(Data& data, const std::vector<art::Backdro
     }
     const std::vector<Pose> list = poses();
     const float cellW = 100.0f, cellH = 130.0f;
-    const float backdropW = 150.0f, backdropH = 120.0f;
+    const float backdropW = 190.0f, backdropH = 120.0f;
     const unsigned modesW = static_cast<unsigned>(120 + cellW * 8);
     const unsigned modesH = static_cast<unsigned>(cellH * static_cast<float>(list.size()) * 2);
     const unsigned backdropsW = static_cast<unsigned>(backdropW * static_cast<float>(backdrops.size()));
@@ -317,7 +317,7 @@ CharacterPictures picturesOfCharacter(Data& data, const std::vector<art::Backdro
         const Pose& walking = list[1];
         stage.draw(standing, 0.01, {left + 30, top + backdropH - 12});
         stage.draw(walking, 0.11, {left + 80, top + backdropH - 12});
-        if (bug) drawPicture(target, pictureOf(data, *bug, 0), {left + 125, top + backdropH - 40});
+        if (bug) drawPicture(target, pictureOf(data, *bug, 0), {left + 160, top + backdropH - 40});
     }
     sf::Image whole = pixels(target);
     return {cropped(whole, {0, 0, static_cast<int>(modesW), static_cast<int>(modesH)}),
