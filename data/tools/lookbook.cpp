@@ -5,11 +5,12 @@
 //
 // writes OUTDIR/sheet.png (every sprite, every frame, then the character in every mode the
 // controller selects, with and without the net, frame by frame; all at zoom 3),
-// OUTDIR/backdrops.png (every sprite over each colour it is seen against: the tile colour, the
-// sky's top and horizon at four hours, the background layer's three commonest colours; each with
-// the share of its edge pixels that read there), OUTDIR/backdrops-character.png (Zorbin with his
-// net and a moonbug over the same colours) and OUTDIR/sky-<hour>.png (sky and background at
-// midnight, dawn, noon and dusk, 800 x 600). It prints the shares as a table.
+// OUTDIR/backdrops.png (every sprite, its first frame, over each colour it is seen against: the
+// tile colour, the sky's top and horizon at four hours, the background layer's three commonest
+// colours; each with the share of the edge pixels of all its frames that read there),
+// OUTDIR/backdrops-character.png (Zorbin with his net and a moonbug over the same colours) and
+// OUTDIR/sky-<hour>.png (sky and background at midnight, dawn, noon and dusk, 800 x 600). It
+// prints the shares as a table.
 //
 // The character is animated and drawn by the game's own composite sprite system.
 #include <SFML/Graphics.hpp>
@@ -287,11 +288,14 @@ CharacterPictures picturesOfCharacter(Data& data, const std::vector<art::Backdro
     const std::vector<Pose> list = poses();
     const float cellW = 100.0f, cellH = 130.0f;
     const float backdropW = 190.0f, backdropH = 120.0f;
+    const std::size_t perRow = 6;
+    const std::size_t backdropRows = (backdrops.size() + perRow - 1) / perRow;
     const unsigned modesW = static_cast<unsigned>(120 + cellW * 8);
     const unsigned modesH = static_cast<unsigned>(cellH * static_cast<float>(list.size()) * 2);
-    const unsigned backdropsW = static_cast<unsigned>(backdropW * static_cast<float>(backdrops.size()));
+    const unsigned backdropsW = static_cast<unsigned>(backdropW * static_cast<float>(perRow));
+    const unsigned backdropsH = static_cast<unsigned>(backdropH * static_cast<float>(backdropRows));
     sf::RenderTexture target;
-    target.create(std::max(modesW, backdropsW), modesH + static_cast<unsigned>(backdropH));
+    target.create(std::max(modesW, backdropsW), modesH + backdropsH);
     target.clear(BACKDROP);
     Stage stage(data, &target);
     float y = 0;
@@ -308,9 +312,9 @@ CharacterPictures picturesOfCharacter(Data& data, const std::vector<art::Backdro
     }
 
     const zb::Sprite* bug = data.sprites.getSprite(data.sprites.getSpriteId("moonbug_flying"));
-    const float top = static_cast<float>(modesH);
     for (std::size_t b = 0; b < backdrops.size(); ++b) {
-        const float left = backdropW * static_cast<float>(b);
+        const float left = backdropW * static_cast<float>(b % perRow);
+        const float top = static_cast<float>(modesH) + backdropH * static_cast<float>(b / perRow);
         fill(target, {left, top, backdropW, backdropH}, backdrops[b].colour);
         labelOn(data, target, backdrops[b].name, {left + 4, top + 2}, backdrops[b].colour);
         const Pose& standing = list[0];
@@ -322,7 +326,7 @@ CharacterPictures picturesOfCharacter(Data& data, const std::vector<art::Backdro
     sf::Image whole = pixels(target);
     return {cropped(whole, {0, 0, static_cast<int>(modesW), static_cast<int>(modesH)}),
             cropped(whole, {0, static_cast<int>(modesH), static_cast<int>(backdropsW),
-                            static_cast<int>(backdropH)})};
+                            static_cast<int>(backdropsH)})};
 }
 
 // --- every sprite over every backdrop ----------------------------------------------------------
@@ -341,8 +345,11 @@ sf::Image spritesOverBackdrops(Data& data, const std::vector<art::Backdrop>& bac
     target.create(static_cast<unsigned>(nameW + cellW * static_cast<float>(backdrops.size())),
                   static_cast<unsigned>(cellH * static_cast<float>(entries.size() + 1)));
     target.clear(BACKDROP);
-    for (std::size_t b = 0; b < backdrops.size(); ++b)
-        label(data, target, backdrops[b].name, {nameW + cellW * static_cast<float>(b) + 4, cellH - 20});
+    for (std::size_t b = 0; b < backdrops.size(); ++b) {
+        std::string name = backdrops[b].name;
+        std::replace(name.begin(), name.end(), ' ', '\n');  // a word a line: the names are wider than a cell
+        label(data, target, name, {nameW + cellW * static_cast<float>(b) + 4, cellH - 34});
+    }
     float y = cellH;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const art::SpriteReading& reading = readings[i];
