@@ -1,7 +1,8 @@
-// Actors hopping at random in closed rooms, at every time multiplier the game offers: after each
-// frame no actor's collision box may reach into a block or out of its room. Stops against a
-// ceiling that leave the feet exactly on the floor (a room H rows high) and the one-block step
-// clamp at high multipliers are where a float step of rounding used to end a move inside a block.
+// Actors hopping at random in closed rooms, from half speed to twenty times the normal speed:
+// after each frame no actor's collision box may reach into a block or out of its room. In a room
+// exactly as high as the box's rows a head stop leaves the feet on the floor, and the next fall,
+// clamped to one block a frame at high speed, starts from there: a float step too low there ends
+// inside the floor, and a top a float step too high is inside the ceiling.
 #include <gtest/gtest.h>
 
 #include <cmath>
