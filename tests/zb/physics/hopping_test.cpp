@@ -136,7 +136,7 @@ TEST_F(HoppingTest, NoMoveEndsInsideABlockAtAnySpeed) {
             }
             EXPECT_EQ(fault, "") << "after frame " << f;
             // They kept landing and taking off again.
-            EXPECT_GT(takeoffs, FRAMES / 100);
+            EXPECT_GT(takeoffs, f / 100);
         }
     }
 }
