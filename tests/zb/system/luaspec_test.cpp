@@ -427,7 +427,10 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
             missing.boot("");
         },
         ::testing::ExitedWithCode(1),
-        ::testing::ContainsRegex("FATAL - [^\n]*\\): module 'core.main' not found:"));
+        zbtest::fatalLine("cannot find \"" + (missing / "core/main.lua").string() +
+                          "\" from the working folder \"" + missing.dir().string() +
+                          "\": run the game from its game folder (the one that holds core/main.lua) or "
+                          "through the zorbin-xmas launcher"));
     ScriptRoot raising;
     raising.write("core/main.lua", "error('core broke')");
     EXPECT_EXIT(
@@ -441,13 +444,15 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
 
 TEST(LuaSpecManagerDeath, MainScriptMustBeAFileAndIsCheckedAfterCoreMain) {
     ScriptRoot root;
-    root.write("core/main.lua", "io.stderr:write('core main ran\\n')");
+    // Scripts write to standard output only; here it goes where the death test looks.
+    root.write("core/main.lua", "print('core main ran')");
     boost::filesystem::create_directories(root.res() / "dir.lua");
     for (const char* mainScript : {"main.lua", "dir.lua"}) {
         SCOPED_TRACE(mainScript);
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                dup2(STDERR_FILENO, STDOUT_FILENO);
                 root.manager()->load(mainScript);
             },
             ::testing::ExitedWithCode(1),

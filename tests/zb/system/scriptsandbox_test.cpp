@@ -1,0 +1,178 @@
+#include "zb/system/scriptsandbox.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "zbtest/logcapture.h"
+#include "zbtest/scriptroot.h"
+#include "zbtest/testlog.h"
+
+namespace {
+
+using zbtest::ScriptRoot;
+
+std::string withRoot(std::string text, const ScriptRoot& root) {
+    const std::string marker = "$root";
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
+        text.replace(at, marker.size(), root.dir().string());
+    return text;
+}
+
+// Calls of every door out of the game, with arguments that would do no harm were it open.
+const char* const REMOVED_CALLS[] = {
+    "os.execute('true')",
+    "os.exit(0)",
+    "os.getenv('HOME')",
+    "os.remove('$root/keep')",
+    "os.rename('$root/keep', '$root/moved')",
+    "os.setlocale('C')",
+    "os.tmpname()",
+    "io.open('$root/written', 'w')",
+    "io.lines('$root/keep')",
+    "io.read()",
+    "io.input('$root/keep')",
+    "io.output('$root/written')",
+    "io.close()",
+    "io.popen('true')",
+    "io.tmpfile()",
+    "io.type(1)",
+    "package.loadlib('libc.so.6', 'abort')",
+    "debug.debug()",
+    "debug.gethook()",
+    "debug.getlocal(1, 1)",
+    "debug.getmetatable('')",
+    "debug.getregistry()",
+    "debug.getupvalue(print, 1)",
+    "debug.getuservalue(io)",
+    "debug.sethook()",
+    "debug.setlocal(1, 1, nil)",
+    "debug.setmetatable(nil, {})",
+    "debug.setupvalue(print, 1, nil)",
+    "debug.setuservalue(io, nil)",
+    "debug.upvalueid(print, 1)",
+    "debug.upvaluejoin(print, 1, print, 1)",
+};
+
+TEST(ScriptSandboxDeath, EveryRemovedFunctionIsAFatalLineNamingTheScript) {
+    for (const char* call : REMOVED_CALLS) {
+        SCOPED_TRACE(call);
+        std::string name(call, std::string(call).find('('));
+        ScriptRoot root;
+        root.write("keep", "kept");
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.boot(withRoot(std::string("\n") + call, root));
+            },
+            ::testing::ExitedWithCode(1),
+            zbtest::fatalLine(
+                withRoot("$root/res/main.lua:2: " + name + " is not available to the game's scripts", root)));
+        EXPECT_EQ(boost::filesystem::file_size(root / "keep"), 4u);
+        EXPECT_FALSE(boost::filesystem::exists(root / "moved"));
+        EXPECT_FALSE(boost::filesystem::exists(root / "written"));
+    }
+}
+
+TEST(ScriptSandboxDeath, FilesStandardInputAndNativeCodeAreOutOfReach) {
+    const struct {
+        const char* core;  // core/main.lua
+        const char* main;  // res/main.lua
+        const char* fatal;
+    } rows[] = {
+        {"", "io.stdout:write('x')", "$root/res/main.lua:1: attempt to index field 'stdout' (a nil value)"},
+        {"", "io.stderr:write('x')", "$root/res/main.lua:1: attempt to index field 'stderr' (a nil value)"},
+        {"", "io.stdin:read()", "$root/res/main.lua:1: attempt to index field 'stdin' (a nil value)"},
+        {"", "dofile()", "$root/res/main.lua:1: bad argument #1 to 'dofile' (string expected, got no value)"},
+        {"", "loadfile()",
+         "$root/res/main.lua:1: bad argument #1 to 'loadfile' (string expected, got no value)"},
+        {"", "error(tostring(package.cpath) .. ' ' .. tostring(package.searchers[3]))",
+         "$root/res/main.lua:1: nil nil"},
+        {"os.execute('true')", "",
+         "$root/core/main.lua:1: os.execute is not available to the game's scripts"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.main);
+        ScriptRoot root;
+        root.write("core/main.lua", row.core);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                root.boot(row.main);
+            },
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+    }
+}
+
+// A native module beside the scripts is never opened: require looks for Lua text only.
+TEST(ScriptSandboxDeath, RequireLoadsNoNativeModule) {
+    ScriptRoot root;
+    root.write("evil.so", "not a shared object, but the C searcher would try to open it");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            root.boot("require('evil')");
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(
+            ::testing::ContainsRegex("FATAL - [^\n]*\\): [^\n]*/res/main.lua:1: module 'evil' not found:\n"),
+            ::testing::Not(::testing::HasSubstr("evil.so"))));
+}
+
+// What scripts keep works as Lua's own does; print and io.write go to standard output.
+TEST(ScriptSandbox, KeptLibrariesWork) {
+    ScriptRoot root;
+    zbtest::LogCapture log;
+    std::ostringstream out;
+    std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+    auto specs = root.boot(R"(
+        kept = type(os.clock()) == "number" and os.time{year = 2026, month = 12, day = 24, hour = 12} > 0
+               and os.date("!%Y", 0) == "1970" and os.difftime(5, 2) == 3
+               and debug.traceback("here"):find("stack traceback", 1, true) ~= nil
+               and debug.getinfo(1, "l").currentline == 5
+               and bit32.band(6, 3) == 2 and math.floor(2.5) == 2 and string.rep("ab", 2) == "abab"
+               and table.concat({1, 2}, ",") == "1,2" and coroutine.wrap(function() return 4 end)() == 4
+        print("one", 2, nil, setmetatable({}, {__tostring = function() return "three" end}))
+        io.write("four", 5, "\n"))");
+    std::cout.rdbuf(previous);
+    lua_State* L = specs->getLuaState();
+    lua_getglobal(L, "kept");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(out.str(), "one\t2\tnil\tthree\nfour5\n");
+}
+
+// Script output and log lines share standard output; a log line never continues a script's line.
+TEST(ScriptSandboxDeath, ALogLineAfterScriptOutputStartsALineOfItsOwn) {
+    const struct {
+        const char* script;
+        const char* output;  // what stands before the FATAL line
+    } rows[] = {
+        {"io.write('a partial line from a script')", "a partial line from a script\n"},
+        {"io.write('a whole line\\n')", "a whole line\n"},
+        {"print('printed')", "printed\n"},
+        {"io.write('in ', 2, ' pieces')", "in 2 pieces\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        ScriptRoot root;
+        EXPECT_EXIT(
+            {
+                zb::log = new cpplog::OstreamLogger(std::cout);
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                root.boot(row.script + std::string(" error('boom')"));
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::ContainsRegex(zbtest::literalRegex(row.output) + "FATAL - [^\n]*\\): " +
+                                     zbtest::literalRegex(withRoot("$root/res/main.lua:1: boom", root)) +
+                                     "\n"));
+    }
+}
+
+}  // namespace
