@@ -148,7 +148,7 @@ void copySprite(SpriteManager& sprites, const DefinitionFields& def, const luabi
     // clang-format on
     Sprite copy = *sprites.getSprite(csid);
     Sprite& registered = *sprites.getSprite(registerSprite(sprites, def.name, copy));
-    luabind::object transform = o["transform"];
+    luabind::object transform = def.field(o, "transform");
     if (transform) {
         def.expectType(transform, LUA_TNUMBER, "transform");
         if (luabind::object_cast<double>(transform) == 1) mirror(registered);
@@ -166,10 +166,10 @@ void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, c
     a.duration = def.number(o, "duration", 0);
     a.loop = def.boolean(o, "loop", false);
     a.numPivots = numPivots;
-    luabind::object frames = o["frames"];
+    luabind::object frames = def.field(o, "frames");
     if (frames && luabind::type(frames) == LUA_TTABLE)
         a.frames = readFrameList(def, frames, a);
-    else if (o["framestrip"])
+    else if (def.field(o, "framestrip"))
         a.frames = readFrameStrip(def, o, a);
     else
         LOG_FATAL(log) << "Sprite is animated but has no \"frames\" or \"framestrip\"";
