@@ -22,17 +22,20 @@ std::vector<std::string> withPivots(const std::string& table, std::vector<std::s
 std::vector<std::string> listFields() {
     std::vector<std::vector<std::string>> tables = {
         {"sprite.name", "sprite.copy_sprite", "sprite.transform", "sprite.sprite_sheet", "sprite.width",
-         "sprite.height", "sprite.orientable", "sprite.pivots", "sprite.animated", "sprite.duration", "sprite.loop",
-         "sprite.frame", "sprite.frames", "sprite.framestrip"},
-        withPivots("sprite.frame", {"sprite.frame.x", "sprite.frame.y", "sprite.frame.ax", "sprite.frame.ay"}),
-        withPivots("sprite.frames", {"sprite.frames.x", "sprite.frames.y", "sprite.frames.dx", "sprite.frames.dy",
-                                     "sprite.frames.ax", "sprite.frames.ay"}),
-        withPivots("sprite.framestrip", {"sprite.framestrip.num", "sprite.framestrip.x", "sprite.framestrip.y",
-                                         "sprite.framestrip.ax", "sprite.framestrip.ay", "sprite.framestrip.vertical"}),
+         "sprite.height", "sprite.orientable", "sprite.pivots", "sprite.animated", "sprite.duration",
+         "sprite.loop", "sprite.frame", "sprite.frames", "sprite.framestrip"},
+        withPivots("sprite.frame",
+                   {"sprite.frame.x", "sprite.frame.y", "sprite.frame.ax", "sprite.frame.ay"}),
+        withPivots("sprite.frames", {"sprite.frames.x", "sprite.frames.y", "sprite.frames.dx",
+                                     "sprite.frames.dy", "sprite.frames.ax", "sprite.frames.ay"}),
+        withPivots("sprite.framestrip",
+                   {"sprite.framestrip.num", "sprite.framestrip.x", "sprite.framestrip.y",
+                    "sprite.framestrip.ax", "sprite.framestrip.ay", "sprite.framestrip.vertical"}),
         {"sprite_map.name", "sprite_map.modes"},
         {"sprite_template.name", "sprite_template.type", "sprite_template.components",
-         "sprite_template.components.itmr", "sprite_template.components.rarm", "sprite_template.components.head",
-         "sprite_template.components.itml", "sprite_template.components.larm", "sprite_template.components.tors",
+         "sprite_template.components.itmr", "sprite_template.components.rarm",
+         "sprite_template.components.head", "sprite_template.components.itml",
+         "sprite_template.components.larm", "sprite_template.components.tors",
          "sprite_template.components.legs"},
     };
     std::vector<std::string> all;
@@ -60,7 +63,8 @@ bool isDefinitionField(const char* kind, const std::string& label) {
     return std::binary_search(names.begin(), names.end(), std::string(kind) + "." + label);
 }
 
-luabind::object DefinitionFields::field(const luabind::object& table, const char* key, const char* label) const {
+luabind::object DefinitionFields::field(const luabind::object& table, const char* key,
+                                        const char* label) const {
     expectListed(kind, label ? label : key);
     return table[key];
 }
