@@ -19,13 +19,6 @@ namespace {
 
 using zbtest::ScriptRoot;
 
-std::string withRoot(std::string text, const ScriptRoot& root) {
-    const std::string marker = "$root";
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
-        text.replace(at, marker.size(), root.dir().string());
-    return text;
-}
-
 // Calls of every door out of the game, with arguments that would do no harm were it open.
 const char* const REMOVED_CALLS[] = {
     "os.execute('true')",
@@ -70,11 +63,11 @@ TEST(ScriptSandboxDeath, EveryRemovedFunctionIsAFatalLineNamingTheScript) {
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
-                root.boot(withRoot(std::string("\n") + call, root));
+                root.boot(root.withRoot(std::string("\n") + call));
             },
             ::testing::ExitedWithCode(1),
             zbtest::fatalLine(
-                withRoot("$root/res/main.lua:2: " + name + " is not available to the game's scripts", root)));
+                root.withRoot("$root/res/main.lua:2: " + name + " is not available to the game's scripts")));
         EXPECT_EQ(boost::filesystem::file_size(root / "keep"), 4u);
         EXPECT_FALSE(boost::filesystem::exists(root / "moved"));
         EXPECT_FALSE(boost::filesystem::exists(root / "written"));
@@ -107,7 +100,7 @@ TEST(ScriptSandboxDeath, FilesStandardInputAndNativeCodeAreOutOfReach) {
                 zbtest::logToStderr();
                 root.boot(row.main);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
     }
 }
 
@@ -170,7 +163,7 @@ TEST(ScriptSandboxDeath, ALogLineAfterScriptOutputStartsALineOfItsOwn) {
             },
             ::testing::ExitedWithCode(1),
             ::testing::ContainsRegex(zbtest::literalRegex(row.output) + "FATAL - [^\n]*\\): " +
-                                     zbtest::literalRegex(withRoot("$root/res/main.lua:1: boom", root)) +
+                                     zbtest::literalRegex(root.withRoot("$root/res/main.lua:1: boom")) +
                                      "\n"));
     }
 }
