@@ -27,12 +27,13 @@ using Frame = AnimatedSprite::Frame;
 void readPivots(const DefinitionFields& def, const luabind::object& table, int numPivots, Pivots& pivots,
                 const char* var, const char* field) {
     for (int p = 0; p < numPivots; ++p) {
-        if (!(table[pivotNames[p][0]] and table[pivotNames[p][1]]))
+        std::string xLabel = std::string(field) + "." + pivotNames[p][0];
+        std::string yLabel = std::string(field) + "." + pivotNames[p][1];
+        if (!(def.field(table, pivotNames[p][0], xLabel.c_str()) and
+              def.field(table, pivotNames[p][1], yLabel.c_str())))
             LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
                            << "[pivotNames[p][1]]: sprite." << field << " missing pivots \""
                            << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
-        std::string xLabel = std::string(field) + "." + pivotNames[p][0];
-        std::string yLabel = std::string(field) + "." + pivotNames[p][1];
         pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0, xLabel.c_str()));
         pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0, yLabel.c_str()));
     }
@@ -45,8 +46,8 @@ int runningCoordinate(const DefinitionFields& def, const luabind::object& frame,
                       const char* deltaKey, int& last) {
     std::string label = std::string("frames.") + key;
     std::string deltaLabel = std::string("frames.") + deltaKey;
-    if (frame[key]) return last = def.integer(frame, key, 0, label.c_str());
-    if (frame[deltaKey])
+    if (def.field(frame, key, label.c_str())) return last = def.integer(frame, key, 0, label.c_str());
+    if (def.field(frame, deltaKey, deltaLabel.c_str()))
         return static_cast<std::int16_t>(static_cast<std::int64_t>(last) +
                                          def.integer(frame, deltaKey, 0, deltaLabel.c_str()));
     return 0;
@@ -216,7 +217,7 @@ void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, co
     DefinitionFields def{"sprite", ""};
     def.name = def.string(o, "name");
     LOG_INFO(log) << "Loading core sprite: " << def.name;
-    if (o["copy_sprite"]) return copySprite(sprites, def, o);
+    if (def.field(o, "copy_sprite")) return copySprite(sprites, def, o);
 
     checkField("sprite", o, "sprite_sheet");
     checkField("sprite", o, "width");
