@@ -5,8 +5,9 @@ extern "C" {
 #include <lua.h>
 }
 
-#include <cstring>
+#include <cmath>
 #include <iostream>
+#include <random>
 
 #include "zb/logging/log.h"
 
@@ -73,6 +74,43 @@ int scriptPrint(lua_State* L) {
     return 0;
 }
 
+// Lua's math.random draws from the C library's rand(), the one unseeded sequence that makes every
+// run of the game the same world and the same moonbug flights: scripts get a generator of their own.
+std::minstd_rand& scriptGenerator() {
+    static std::minstd_rand generator;
+    return generator;
+}
+
+// math.random([m [, n]]) with Lua's arguments, messages and results.
+int scriptRandom(lua_State* L) {
+    std::minstd_rand& g = scriptGenerator();
+    lua_Number r = static_cast<lua_Number>(g() - g.min()) / (static_cast<lua_Number>(g.max() - g.min()) + 1);
+    lua_Number low = 1, high = 0;
+    switch (lua_gettop(L)) {
+        case 0:
+            lua_pushnumber(L, r);
+            return 1;
+        case 1:
+            high = luaL_checknumber(L, 1);
+            luaL_argcheck(L, low <= high, 1, "interval is empty");
+            break;
+        case 2:
+            low = luaL_checknumber(L, 1);
+            high = luaL_checknumber(L, 2);
+            luaL_argcheck(L, low <= high, 2, "interval is empty");
+            break;
+        default:
+            return luaL_error(L, "wrong number of arguments");
+    }
+    lua_pushnumber(L, std::floor(r * (high - low + 1)) + low);
+    return 1;
+}
+
+int scriptRandomseed(lua_State* L) {
+    scriptGenerator().seed(luaL_checkunsigned(L, 1));
+    return 0;
+}
+
 // Replaces each listed function of the library table on top of the stack.
 void removeFunctions(lua_State* L, const Removed& removed) {
     for (const char* const* name = removed.functions; *name; ++name) {
@@ -115,8 +153,18 @@ void sandboxScripts(lua_State* L) {
     setField(L, "package", "cpath", nullptr);
     keepLuaSearchersOnly(L);
     setField(L, "io", "write", scriptWrite);
+    setField(L, "math", "random", scriptRandom);
+    setField(L, "math", "randomseed", scriptRandomseed);
     lua_pushcfunction(L, scriptPrint);
     lua_setglobal(L, "print");
+}
+
+void removeBindingGlobals(lua_State* L) {
+    for (const char* name : {"class", "property", "super"}) {
+        lua_pushstring(L, name);
+        lua_pushcclosure(L, notAvailable, 1);
+        lua_setglobal(L, name);
+    }
 }
 
 }  // namespace zb

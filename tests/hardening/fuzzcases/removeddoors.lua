@@ -16,6 +16,7 @@ local doors = {
   function() debug.setupvalue(print, 1, nil) end,
   function() debug.setmetatable(nil, nil) end,
   function() debug.getlocal(1, 1) end,
+  function() class("Lamp") end,
 }
 for i, door in ipairs(doors) do
   if pcall(door) then

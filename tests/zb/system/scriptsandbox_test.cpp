@@ -7,6 +7,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -52,6 +53,9 @@ const char* const REMOVED_CALLS[] = {
     "debug.setuservalue(io, nil)",
     "debug.upvalueid(print, 1)",
     "debug.upvaluejoin(print, 1, print, 1)",
+    "class('Lamp')",
+    "property(1)",
+    "super()",
 };
 
 TEST(ScriptSandboxDeath, EveryRemovedFunctionIsAFatalLineNamingTheScript) {
@@ -88,6 +92,9 @@ TEST(ScriptSandboxDeath, FilesStandardInputAndNativeCodeAreOutOfReach) {
          "$root/res/main.lua:1: bad argument #1 to 'loadfile' (string expected, got no value)"},
         {"", "error(tostring(package.cpath) .. ' ' .. tostring(package.searchers[3]))",
          "$root/res/main.lua:1: nil nil"},
+        {"", "math.random(0)", "$root/res/main.lua:1: bad argument #1 to 'random' (interval is empty)"},
+        {"", "math.random(3, 2)", "$root/res/main.lua:1: bad argument #2 to 'random' (interval is empty)"},
+        {"", "math.random(1, 2, 3)", "$root/res/main.lua:1: wrong number of arguments"},
         {"os.execute('true')", "",
          "$root/core/main.lua:1: os.execute is not available to the game's scripts"},
     };
@@ -139,6 +146,35 @@ TEST(ScriptSandbox, KeptLibrariesWork) {
     lua_getglobal(L, "kept");
     EXPECT_TRUE(lua_toboolean(L, -1));
     EXPECT_EQ(out.str(), "one\t2\tnil\tthree\nfour5\n");
+}
+
+// The world and the moonbugs' flights come from the C library's one unseeded sequence; scripts
+// that draw random numbers or seed them leave it where it was.
+TEST(ScriptSandbox, RandomNumbersAreTheScriptsOwn) {
+    std::srand(7);
+    const int engineNext = std::rand();
+    std::srand(7);
+    ScriptRoot root;
+    zbtest::LogCapture log;
+    auto specs = root.boot(R"(
+        local function draws() local t = {} for i = 1, 50 do t[i] = math.random(3, 5) end return t end
+        math.randomseed(11) local first = draws()
+        math.randomseed(11) local again = draws()
+        random_ok = true
+        local seen = {}
+        for i = 1, 50 do
+          random_ok = random_ok and first[i] == again[i] and first[i] % 1 == 0 and first[i] >= 3 and first[i] <= 5
+          seen[first[i]] = true
+        end
+        random_ok = random_ok and seen[3] and seen[4] and seen[5]
+        for i = 1, 100 do
+          local r, n = math.random(), math.random(6)
+          random_ok = random_ok and r >= 0 and r < 1 and n >= 1 and n <= 6 and n % 1 == 0
+        end)");
+    lua_State* L = specs->getLuaState();
+    lua_getglobal(L, "random_ok");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(std::rand(), engineNext);
 }
 
 // Script output and log lines share standard output; a log line never continues a script's line.
