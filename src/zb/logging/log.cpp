@@ -59,8 +59,8 @@ LogMessage::LogMessage(const char* file, unsigned line, unsigned level, BaseLogg
 
 LogMessage::~LogMessage() { Flush(); }
 
-bool& LogMessage::getSetFatal() {
-    static bool fatalHandled = false;
+std::atomic<bool>& LogMessage::getSetFatal() {
+    static std::atomic<bool> fatalHandled(false);
     return fatalHandled;
 }
 
@@ -104,16 +104,15 @@ void FatalNote::explainFailure() {
 void LogMessage::Flush() {
     if (mFlushed) return;
     if (mData->level == LL_FATAL && !getSetFatal()) FatalNote::explainFailure();
+    // Claimed before the line goes out, so that no other thread adds a FATAL line of its own.
+    bool endsTheProcess = mData->level == LL_FATAL && !getSetFatal().exchange(true);
     std::size_t length = escapeZeroBytes(mData->buffer, mData->streamBuf.written(), LOG_BUFFER_SIZE - 2);
     // The put area stops two short of the buffer, so the newline and terminator always fit.
     if (length == 0 || mData->buffer[length - 1] != '\n') mData->buffer[length++] = '\n';
     mData->buffer[length] = '\0';
     mDeleteMessage = receiver()->sendLogMessage(mData);
     mFlushed = true;
-    if (mData->level == LL_FATAL && !getSetFatal()) {
-        getSetFatal() = true;
-        std::exit(1);
-    }
+    if (endsTheProcess) std::exit(1);
     if (mDeleteMessage) delete mData;
 }
 

@@ -18,15 +18,14 @@ void DefinitionFields::expectType(const luabind::object& value, int luaType, con
                    << lua_typename(L, luaType) << ", not a " << lua_typename(L, actual);
 }
 
-int DefinitionFields::integer(const luabind::object& table, const char* key, int fallback,
-                              const char* label) const {
+int DefinitionFields::integer(const RawTable& table, const char* key, int fallback, const char* label) const {
     luabind::object value = table[key];
     if (!value) return fallback;
     expectType(value, LUA_TNUMBER, label ? label : key);
     return luabind::object_cast<int>(value);
 }
 
-float DefinitionFields::number(const luabind::object& table, const char* key, float fallback,
+float DefinitionFields::number(const RawTable& table, const char* key, float fallback,
                                const char* label) const {
     luabind::object value = table[key];
     if (!value) return fallback;
@@ -34,7 +33,7 @@ float DefinitionFields::number(const luabind::object& table, const char* key, fl
     return luabind::object_cast<float>(value);
 }
 
-bool DefinitionFields::boolean(const luabind::object& table, const char* key, bool fallback,
+bool DefinitionFields::boolean(const RawTable& table, const char* key, bool fallback,
                                const char* label) const {
     luabind::object value = table[key];
     if (luabind::type(value) == LUA_TNIL) return fallback;
@@ -42,7 +41,7 @@ bool DefinitionFields::boolean(const luabind::object& table, const char* key, bo
     return luabind::object_cast<bool>(value);
 }
 
-std::string DefinitionFields::string(const luabind::object& table, const char* key, const char* label) const {
+std::string DefinitionFields::string(const RawTable& table, const char* key, const char* label) const {
     luabind::object value = table[key];
     expectType(value, LUA_TSTRING, label ? label : key);
     return luabind::object_cast<std::string>(value);
