@@ -79,7 +79,8 @@ void fillPart(const SpriteManager& sprites, const DefinitionFields& def, const R
 
 }  // namespace
 
-void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path&, const luabind::object& table) {
+void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path&,
+                         const luabind::object& table) {
     if (luabind::type(table) != LUA_TTABLE) return;
     RawTable o = table;
     checkField("sprite_map", o, "name");

@@ -99,8 +99,7 @@ std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::obj
     return out;
 }
 
-std::vector<Frame> readFrameStrip(const DefinitionFields& def, const RawTable& o,
-                                  const AnimatedSprite& s) {
+std::vector<Frame> readFrameStrip(const DefinitionFields& def, const RawTable& o, const AnimatedSprite& s) {
     // The condition as written is the FATAL text.
     // clang-format off
     CHECK(luabind::type(o["framestrip"])==LUA_TTABLE) << "sprite.framestrip should be a list";
