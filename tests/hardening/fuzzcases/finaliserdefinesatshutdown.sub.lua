@@ -1,0 +1,1 @@
+error("sub.lua ran at shutdown")
