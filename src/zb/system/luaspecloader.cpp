@@ -8,6 +8,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include "zb/logging/log.h"
+#include "zb/system/rawtable.h"
 #include "zb/system/textchunks.h"
 
 namespace zb {
@@ -90,8 +91,14 @@ void setLuaPath(lua_State* L, const std::string& prefix) {
 }
 
 void runScriptFile(lua_State* L, const boost::filesystem::path& file) {
-    if (loadTextFile(L, file.string().c_str()) != LUA_OK || callScript(L, 0, LUA_MULTRET) != LUA_OK)
-        LOG_FATAL(log) << luaErrorMessage(L);
+    int status;
+    {
+        // Loading allocates outside any protected call, where a finaliser's error would jump
+        // past this frame; the script itself runs with the collector on.
+        CollectorPause pause(L);
+        status = loadTextFile(L, file.string().c_str());
+    }
+    if (status != LUA_OK || callScript(L, 0, LUA_MULTRET) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(L);
 }
 
 int callScript(lua_State* L, int nargs, int nresults) {
