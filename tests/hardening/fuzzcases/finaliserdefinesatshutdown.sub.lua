@@ -1,1 +1,0 @@
-error("sub.lua ran at shutdown")
