@@ -64,6 +64,21 @@ void requireCoreMain(lua_State* L) {
     if (callScript(L, 1, 1) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(L);
 }
 
+// core.main may have given _G a metatable by now (a "strict globals" module, say): the functions
+// go in with it set aside, so that none of it runs outside a protected call.
+void installFunctionsRaw(lua_State* L) {
+    CollectorPause pause(L);
+    lua_pushglobaltable(L);
+    bool hadMetatable = lua_getmetatable(L, -1) != 0;
+    if (hadMetatable) {
+        lua_pushnil(L);
+        lua_setmetatable(L, -3);
+    }
+    LuaSpecLoader::installFunctions(L);
+    if (hadMetatable) lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+}
+
 // The one argument is the script to reload, a std::string on the caller's side.
 int callReloadResource(lua_State* L) {
     const auto* relative = static_cast<const std::string*>(lua_touserdata(L, 1));
@@ -166,7 +181,7 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     // The main script itself records under the empty path, whatever an earlier state left here.
     LuaSpecLoader::sCurrentPath.clear();
     LuaSpecLoader::sIsReloading = false;
-    LuaSpecLoader::installFunctions(mLuaState);
+    installFunctionsRaw(mLuaState);
     runMainScript(mainScript);
     stopScriptClock();
 }

@@ -171,6 +171,18 @@ TEST(LuaSpecManager, CoreMainRunsFirstWithoutTheScriptFunctions) {
     EXPECT_EQ(zb::LuaSpecLoader::sRootPath, root.res());
 }
 
+// A metatable that core.main gives _G runs only when scripts use globals, never while the
+// engine installs its functions.
+TEST(LuaSpecManager, CoreMainMayGuardTheGlobals) {
+    ScriptRoot root;
+    root.write("core/main.lua",
+               R"(setmetatable(_G, {__newindex = function(t, k) error("no new global " .. k) end})
+                                   return {})");
+    auto specs = root.boot(R"(sprite{name="guarded"}
+                              assert(not pcall(function() late = 1 end)))");
+    expectSpecs(*specs, {{"guarded", "sprite", ""}});
+}
+
 TEST(LuaSpecManager, SetLuaPathPutsThePrefixFirst) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
