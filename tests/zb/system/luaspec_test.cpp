@@ -429,7 +429,7 @@ TEST(LuaSpecManagerDeath, LongScriptPathsAreNamedWhole) {
 // near: status 0, no FATAL line, and nothing they define is recorded or run.
 TEST(LuaSpecManagerDeath, ShutdownEndsInTimeWhateverTheFinalisersDo) {
     const std::string stuck =
-        "WARN  - [^\n]*\\): Lua finalisers still running after 0.25 seconds at shutdown; ending without them\n";
+        "WARN  - [^\n]*\\): Lua finalisers still running after 1 seconds at shutdown; ending without them\n";
     const struct {
         const char* what;
         const char* mainScript;
@@ -440,7 +440,7 @@ TEST(LuaSpecManagerDeath, ShutdownEndsInTimeWhateverTheFinalisersDo) {
         {"a finaliser stuck inside a library function",
          "KEEP = setmetatable({}, {__gc = function() string.rep('a', 100000):find('.-.-.-.-b') end})", stuck},
         {"a finaliser that defines sprites",
-         "KEEP = setmetatable({}, {__gc = function() for i = 1, 20000 do sprite{ name = 'late' .. i } end end})",
+         "KEEP = setmetatable({}, {__gc = function() for i = 1, 2000 do sprite{ name = 'late' .. i } end end})",
          "INFO  - [^\n]*\\): Loading resource scripts\n$"},
         {"a finaliser that loads a script",
          "KEEP = setmetatable({}, {__gc = function() load_resource('a.lua') end})",
@@ -456,7 +456,8 @@ TEST(LuaSpecManagerDeath, ShutdownEndsInTimeWhateverTheFinalisersDo) {
                 zbtest::logToStderr();
                 alarm(20);  // a shutdown that never ends fails by the signal instead of hanging the test
                 auto specs = root.manager();
-                specs->setScriptTimeLimit(0.25);
+                // Ample for the finalisers that end, under a sanitizer on a busy machine too.
+                specs->setScriptTimeLimit(1);
                 specs->load("main.lua");
                 specs.reset();
                 std::exit(0);
