@@ -66,7 +66,8 @@ TEST(ScriptWatchdogDeath, AddsNoLineToAnExitAlreadyUnderWay) {
             zbtest::logToStderr();
             gThreadsBeforeTheWatchdog = threadsOfThisProcess();
             auto* watchdog = new zb::ScriptWatchdog;  // outlives the exit, as the game's does
-            watchdog->start(Clock::now() + std::chrono::milliseconds(50), "the watchdog's line");
+            // Far enough off that the FATAL line below comes first, on a busy machine too.
+            watchdog->start(Clock::now() + std::chrono::seconds(2), "the watchdog's line");
             std::atexit(waitForTheWatchdogToEnd);
             LOG_FATAL(zb::log) << "the first line";
         },
