@@ -64,8 +64,8 @@ int runningCoordinate(const DefinitionFields& def, const RawTable& frame, const 
                       const char* deltaKey, int& last) {
     std::string label = std::string("frames.") + key;
     std::string deltaLabel = std::string("frames.") + deltaKey;
-    if (frame[key]) return last = def.integer(frame, key, 0, label.c_str());
-    if (frame[deltaKey])
+    if (def.field(frame, key, label.c_str())) return last = def.integer(frame, key, 0, label.c_str());
+    if (def.field(frame, deltaKey, deltaLabel.c_str()))
         return static_cast<std::int16_t>(static_cast<std::int64_t>(last) +
                                          def.integer(frame, deltaKey, 0, deltaLabel.c_str()));
     return 0;
@@ -167,7 +167,7 @@ void copySprite(SpriteManager& sprites, const DefinitionFields& def, const RawTa
     // clang-format on
     Sprite copy = *sprites.getSprite(csid);
     Sprite& registered = *sprites.getSprite(registerSprite(sprites, def.name, copy));
-    luabind::object transform = o["transform"];
+    luabind::object transform = def.field(o, "transform");
     if (transform) {
         def.expectType(transform, LUA_TNUMBER, "transform");
         if (luabind::object_cast<double>(transform) == 1) mirror(registered);
@@ -185,10 +185,10 @@ void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, c
     a.duration = def.number(o, "duration", 0);
     a.loop = def.boolean(o, "loop", false);
     a.numPivots = numPivots;
-    luabind::object frames = o["frames"];
+    luabind::object frames = def.field(o, "frames");
     if (frames && luabind::type(frames) == LUA_TTABLE)
         a.frames = readFrameList(def, frames, a);
-    else if (o["framestrip"])
+    else if (def.field(o, "framestrip"))
         a.frames = readFrameStrip(def, o, a);
     else
         LOG_FATAL(log) << "Sprite is animated but has no \"frames\" or \"framestrip\"";
@@ -226,7 +226,7 @@ void createStaticSprite(SpriteManager& sprites, const DefinitionFields& def, con
 
 // Checked as the script wrote it: narrowed first, 256 would pass as 0 and -3 as no pivots.
 std::int8_t pivotCount(const DefinitionFields& def, const RawTable& o) {
-    luabind::object value = o["pivots"];
+    luabind::object value = def.field(o, "pivots");
     if (!value) return 0;
     def.expectType(value, LUA_TNUMBER, "pivots");
     double count = luabind::object_cast<double>(value);
@@ -249,7 +249,7 @@ void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, co
     DefinitionFields def{"sprite", ""};
     def.name = def.string(o, "name");
     LOG_INFO(log) << "Loading core sprite: " << def.name;
-    if (o["copy_sprite"]) return copySprite(sprites, def, o);
+    if (def.field(o, "copy_sprite")) return copySprite(sprites, def, o);
 
     checkField("sprite", o, "sprite_sheet");
     checkField("sprite", o, "width");

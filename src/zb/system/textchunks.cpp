@@ -49,9 +49,10 @@ int textLoad(lua_State* L) {
     return lua_gettop(L);
 }
 
-// loadfile([file [, mode [, env]]]): the chunk, or nil and the message. The mode is always text.
+// loadfile(file [, mode [, env]]): the chunk, or nil and the message. The mode is always text;
+// the file is not optional, since without one Lua would read standard input.
 int textLoadfile(lua_State* L) {
-    const char* file = luaL_optstring(L, 1, nullptr);
+    const char* file = luaL_checkstring(L, 1);
     const int env = lua_isnone(L, 3) ? 0 : 3;
     if (loadTextFile(L, file) != LUA_OK) {
         lua_pushnil(L);
@@ -65,9 +66,10 @@ int textLoadfile(lua_State* L) {
     return 1;
 }
 
-// dofile([file]): runs the file's text chunk and returns what it returns.
+// dofile(file): runs the file's text chunk and returns what it returns; the file is required as
+// for loadfile.
 int textDofile(lua_State* L) {
-    const char* file = luaL_optstring(L, 1, nullptr);
+    const char* file = luaL_checkstring(L, 1);
     lua_settop(L, 1);
     if (loadTextFile(L, file) != LUA_OK) return lua_error(L);
     lua_call(L, 0, LUA_MULTRET);

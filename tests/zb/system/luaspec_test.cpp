@@ -204,13 +204,6 @@ struct FatalScript {
     std::string fatal;    // the FATAL line's text; "$root" stands for the temporary folder
 };
 
-std::string withRoot(std::string text, const ScriptRoot& root) {
-    const std::string marker = "$root";
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
-        text.replace(at, marker.size(), root.dir().string());
-    return text;
-}
-
 const FatalScript FATAL_SCRIPTS[] = {
     {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main"},
     {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>"},
@@ -250,7 +243,7 @@ TEST(LuaSpecManager, TextChunksLoadAsWithLuasOwnLoaders) {
     ScriptRoot root;
     root.script("five.lua", "local a = ... return (a or 2) + 3, x");
     root.write("mod.lua", "return {name = ..., file = select(2, ...)}");
-    auto specs = root.boot(withRoot(R"(
+    auto specs = root.boot(root.withRoot(R"(
         local env = {x = 7}
         load_result = load("return 1")() + load("return ...", "=chunk", "t")(1)
         local pieces = {"return ", "3"}
@@ -265,8 +258,7 @@ TEST(LuaSpecManager, TextChunksLoadAsWithLuasOwnLoaders) {
         local ok, message = pcall(require, "absent")
         require_missing = message:find("module 'absent' not found:", 1, true) and 1 or 0
         local nothing, why = loadfile("$root/res/absent.lua")
-        loadfile_missing = (nothing == nil and why:find("cannot open", 1, true)) and 1 or 0)",
-                                    root));
+        loadfile_missing = (nothing == nil and why:find("cannot open", 1, true)) and 1 or 0)"));
     lua_State* L = specs->getLuaState();
     const std::pair<const char*, int> expected[] = {
         {"load_result", 2},     {"load_reader", 3},      {"load_env", 7},     {"loadfile_result", 8},
@@ -286,7 +278,7 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
     }
 }
 
@@ -326,13 +318,13 @@ TEST(LuaSpecManagerDeath, PrecompiledChunksAreRefusedWhereverTheyAreLoaded) {
         ScriptRoot root;
         root.write(row.file, chunk);
         root.script("hashed.lua", "#!/usr/bin/lua\n" + chunk);
-        if (row.file != "res/main.lua") root.script("main.lua", withRoot(row.mainScript, root));
+        if (row.file != "res/main.lua") root.script("main.lua", root.withRoot(row.mainScript));
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
                 root.manager()->load("main.lua");
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
     }
 }
 
@@ -365,7 +357,7 @@ TEST(LuaSpecManagerDeath, ARejectedTableIsPrecededByWhereItWasMade) {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
             },
-            ::testing::ExitedWithCode(1), zbtest::errorThenFatal(withRoot(row.error, root), row.fatal));
+            ::testing::ExitedWithCode(1), zbtest::errorThenFatal(root.withRoot(row.error), row.fatal));
     }
 }
 
@@ -396,7 +388,7 @@ TEST(LuaSpecManagerDeath, MetatablesOfDefinitionTablesAreNeverConsulted) {
                 root.boot(row.mainScript);
             },
             ::testing::ExitedWithCode(1),
-            zbtest::errorThenFatal(withRoot("sprite was defined at $root/res/main.lua:1", root),
+            zbtest::errorThenFatal(root.withRoot("sprite was defined at $root/res/main.lua:1"),
                                    "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"));
     }
 }
@@ -559,7 +551,10 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
             missing.boot("");
         },
         ::testing::ExitedWithCode(1),
-        ::testing::ContainsRegex("FATAL - [^\n]*\\): module 'core.main' not found:"));
+        zbtest::fatalLine("cannot find \"" + (missing / "core/main.lua").string() +
+                          "\" from the working folder \"" + missing.dir().string() +
+                          "\": run the game from its game folder (the one that holds core/main.lua) or "
+                          "through the zorbin-xmas launcher"));
     ScriptRoot raising;
     raising.write("core/main.lua", "error('core broke')");
     EXPECT_EXIT(
@@ -582,13 +577,15 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
 
 TEST(LuaSpecManagerDeath, MainScriptMustBeAFileAndIsCheckedAfterCoreMain) {
     ScriptRoot root;
-    root.write("core/main.lua", "io.stderr:write('core main ran\\n')");
+    // Scripts write to standard output only; here it goes where the death test looks.
+    root.write("core/main.lua", "print('core main ran')");
     boost::filesystem::create_directories(root.res() / "dir.lua");
     for (const char* mainScript : {"main.lua", "dir.lua"}) {
         SCOPED_TRACE(mainScript);
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                dup2(STDERR_FILENO, STDOUT_FILENO);
                 root.manager()->load(mainScript);
             },
             ::testing::ExitedWithCode(1),
