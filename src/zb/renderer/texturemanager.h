@@ -22,7 +22,8 @@ public:
     // that runs on while its sheets are edited: the file is not read again, so a save that lands
     // during the reload cannot make it fail, and nothing here ends the game. An image that no
     // texture of the graphics card can hold (wider or taller than its maximum texture size) is a
-    // WARN line, and the texture keeps its old pixels.
+    // WARN line, and the texture keeps its old pixels; so is one the texture refuses for any other
+    // reason, with a line of its own.
     void reload(const path& relative, sf::Image image);
 
 protected:
