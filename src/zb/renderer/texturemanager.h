@@ -15,7 +15,9 @@ public:
     ResourceManager();
 
     // Reloads a loaded ".png" in place (same id, same object) and tells the listeners; a path
-    // that no texture came from, or that is not ".png", changes nothing.
+    // that no texture came from, or that is not ".png", changes nothing. A file that does not load
+    // ends the run, for a caller that must not go on with old pixels; the running game reloads
+    // through reload() instead.
     virtual void fileChanged(const path& relative);
 
     // As fileChanged, from an image the caller has already read from the changed file, for a game
