@@ -344,7 +344,7 @@ TEST(LuaSpecManagerDeath, ScriptsThatAreNamedPipesAreRefusedAtOnce) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ScriptRoot root;
-        root.script("main.lua", withRoot(row.mainScript, root));
+        root.script("main.lua", root.withRoot(row.mainScript));
         if (!row.pipe.empty()) {
             boost::filesystem::remove(root / row.pipe);
             ASSERT_EQ(::mkfifo((root / row.pipe).c_str(), 0644), 0);
@@ -355,7 +355,7 @@ TEST(LuaSpecManagerDeath, ScriptsThatAreNamedPipesAreRefusedAtOnce) {
                 zbtest::logToStderr();
                 root.manager()->load("main.lua");
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
     }
 }
 
