@@ -1,6 +1,7 @@
 #include "zb/system/luaspec.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -321,6 +322,56 @@ TEST(LuaSpecManagerDeath, PrecompiledChunksAreRefusedWhereverTheyAreLoaded) {
         if (row.file != "res/main.lua") root.script("main.lua", root.withRoot(row.mainScript));
         EXPECT_EXIT(
             {
+                zbtest::logToStderr();
+                root.manager()->load("main.lua");
+            },
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
+    }
+}
+
+// A named pipe would hold an ordinary open until some writer came: every way a script is loaded
+// refuses one at once, naming it, and a script cannot ask to read standard input instead. The
+// alarm ends a child that waits.
+TEST(LuaSpecManagerDeath, ScriptsThatAreNamedPipesAreRefusedAtOnce) {
+    const std::string refused = ": not a regular file";
+    struct Row {
+        const char* what;
+        std::string pipe;  // relative to the temporary folder
+        std::string mainScript;
+        std::string fatal;  // "$root" stands for the temporary folder
+    };
+    const Row rows[] = {
+        {"script named by load_resource", "res/a.lua", "load_resource('a.lua')",
+         "cannot open $root/res/a.lua" + refused},
+        {"script named by reload_resource", "res/a.lua", "reload_resource('a.lua')",
+         "cannot open $root/res/a.lua" + refused},
+        {"core.main", "core/main.lua", "",
+         "error loading module 'core.main' from file '$root/core/main.lua':\n\tcannot open "
+         "$root/core/main.lua" +
+             refused},
+        {"module named by require", "mod.lua", "require('mod')",
+         "error loading module 'mod' from file '$root/mod.lua':\n\tcannot open $root/mod.lua" + refused},
+        {"dofile", "res/a.lua", "dofile('$root/res/a.lua')", "cannot open $root/res/a.lua" + refused},
+        {"loadfile", "res/a.lua", "assert(loadfile('$root/res/a.lua'))",
+         "$root/res/main.lua:1: cannot open $root/res/a.lua" + refused},
+        {"package.searchpath finds it without opening it", "mod.lua",
+         "error(package.searchpath('mod', package.path), 0)", "$root/mod.lua"},
+        {"loadfile of standard input", "", "loadfile()",
+         "$root/res/main.lua:1: bad argument #1 to 'loadfile' (string expected, got no value)"},
+        {"dofile of standard input", "", "dofile()",
+         "$root/res/main.lua:1: bad argument #1 to 'dofile' (string expected, got no value)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.script("main.lua", root.withRoot(row.mainScript));
+        if (!row.pipe.empty()) {
+            boost::filesystem::remove(root / row.pipe);
+            ASSERT_EQ(::mkfifo((root / row.pipe).c_str(), 0644), 0);
+        }
+        EXPECT_EXIT(
+            {
+                alarm(30);
                 zbtest::logToStderr();
                 root.manager()->load("main.lua");
             },
