@@ -31,12 +31,18 @@ void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, f
               SpriteSink& sink, SpriteManager& sprites, ResourceManager<sf::Texture>& textures,
               bool showPivots) {
     const Sprite* sprite = sprites.getSprite(spriteIdFor(s, cs));
-    if (!sprite) LOG_FATAL(log) << "Check failed: sprite!=NULL: ";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(sprite!=NULL);
+    // clang-format on
     SpritePicture picture;
     // A frameless animation has nothing to show.
     if (!pictureOf(*sprite, s.frame, picture)) return;
     const sf::Texture* tex = textures.get(picture.texture);
-    if (!tex) LOG_FATAL(log) << "Check failed: tex!=NULL: ";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(tex!=NULL);
+    // clang-format on
     float px = x + sx * static_cast<float>(s.x), py = y + sy * static_cast<float>(s.y);
     sink.picture(*tex, picture, sprite->flip, px, py, sx, sy);
     if (showPivots) drawAnchorMarker(sink, px, py, sx);
@@ -55,8 +61,10 @@ sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, flo
                                        SpriteSink& sink, SpriteManager& sprites,
                                        ResourceManager<sf::Texture>& textures, bool showPivots) {
     const CompositeSprite* cs = sprites.getCompositeSprite(record.driver.compositeSprite);
-    // The failures spell their condition out, so the message stays exact however the code is laid out.
-    if (!cs) LOG_FATAL(log) << "Check failed: cs!=NULL: ";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(cs!=NULL);
+    // clang-format on
     const auto& order = record.facing == CompositeSpriteData::FacingLeft ? left_order : right_order;
     const std::vector<SubDriver>& parts = record.driver.subDrivers;
     if (!parts.empty()) {
