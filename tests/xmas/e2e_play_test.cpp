@@ -208,12 +208,12 @@ TEST_F(PlayedGame, StoryGivesWayToHelpOnAKeyAndZZoomsIn) {
 TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
     startPlaying();
     int houseLeft = where(shot, HOUSE_WALL).left;
+    // Held until the house has moved: a loaded machine runs fewer frames a second.
     ASSERT_TRUE(xdotool("keydown d"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    bool moved = waitFor(
+        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 60.0);
     ASSERT_TRUE(xdotool("keyup d"));
-    EXPECT_TRUE(waitFor(
-        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 5.0))
-        << "house from x " << houseLeft << " to " << where(shot, HOUSE_WALL).left;
+    EXPECT_TRUE(moved) << "house from x " << houseLeft << " to " << where(shot, HOUSE_WALL).left;
 
     // How far Zorbin's face is below the top of the house: the camera lags behind a jump, so
     // this is his height in the world, not on the screen.
@@ -222,21 +222,21 @@ TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
         PixelBox house = where(p, HOUSE_WALL);
         return face.empty() || house.empty() ? 1 << 20 : face.top - house.top;
     };
-    // Out of the door, with nothing overhead: a slow machine runs fewer frames in that second.
+    // Out of the door, with nothing overhead.
     ASSERT_TRUE(xdotool("keydown d"));
     bool outside = waitFor(
         [&](const Picture& p) {
             PixelBox face = where(p, ZORBIN_FACE);
             return !face.empty() && face.left > where(p, HOUSE_WALL).right + BLOCK_PIXELS;
         },
-        10.0);
+        60.0);
     ASSERT_TRUE(xdotool("keyup d"));
     ASSERT_TRUE(outside) << "Zorbin did not leave the house";
     Picture standing = settled([](Rgb c) { return c == TILE || c == ZORBIN_FACE; });
     int before = depth(standing);
     ASSERT_LT(before, 1 << 20) << "Zorbin or the house is not on the screen";
     ASSERT_TRUE(xdotool("keydown w"));
-    bool rose = waitFor([&](const Picture& p) { return depth(p) < before - 2 * BLOCK_PIXELS; }, 2.0);
+    bool rose = waitFor([&](const Picture& p) { return depth(p) < before - 2 * BLOCK_PIXELS; }, 60.0);
     ASSERT_TRUE(xdotool("keyup w"));
     EXPECT_TRUE(rose) << "face " << before << " px below the house top, then " << depth(shot);
 }
@@ -255,7 +255,7 @@ TEST_F(PlayedGame, KeysHeldWhileAnotherWindowHasTheFocusDoNothing) {
     x->letFocusFollowThePointer();
     ASSERT_TRUE(xdotool("keydown d"));
     bool walked = waitFor(
-        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 5.0);
+        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 60.0);
     ASSERT_TRUE(xdotool("keyup d"));
     EXPECT_TRUE(walked) << "the keys did not count with the focus following the pointer";
 }
