@@ -205,6 +205,24 @@ TEST_F(PlayedGame, StoryGivesWayToHelpOnAKeyAndZZoomsIn) {
     EXPECT_TRUE(waitForLog("): Zoom: 4\n", 10.0)) << game->log();
 }
 
+// The display repeats a held key; the game takes a held Z as one press. Pressing P afterwards
+// shows when the game has handled every repeat sent before it.
+TEST_F(PlayedGame, HoldingZZoomsOnce) {
+    startPlaying();
+    x->watchKeyPresses(window);
+    ASSERT_TRUE(xdotool("keydown z"));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (x->keyPressesSeen() < 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(xdotool("keyup z"));
+    ASSERT_GE(x->keyPressesSeen(), 4) << "the display did not repeat the held key";
+    press("p");
+    ASSERT_TRUE(waitForLog("): Show Pivots And Anchors: 1\n", 60.0)) << game->log();
+    std::string log = game->log();
+    EXPECT_NE(log.find("): Zoom: 4\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("): Zoom: 5\n"), std::string::npos) << log;
+}
+
 TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
     startPlaying();
     int houseLeft = where(shot, HOUSE_WALL).left;
