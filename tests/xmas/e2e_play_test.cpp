@@ -240,12 +240,12 @@ TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
         PixelBox house = where(p, HOUSE_WALL);
         return face.empty() || house.empty() ? 1 << 20 : face.top - house.top;
     };
-    // Out of the door, with nothing overhead.
+    // Out of the door and clear of the wall above it: nothing overhead.
     ASSERT_TRUE(xdotool("keydown d"));
     bool outside = waitFor(
         [&](const Picture& p) {
             PixelBox face = where(p, ZORBIN_FACE);
-            return !face.empty() && face.left > where(p, HOUSE_WALL).right + BLOCK_PIXELS;
+            return !face.empty() && face.left > where(p, HOUSE_WALL).right + 3 * BLOCK_PIXELS;
         },
         60.0);
     ASSERT_TRUE(xdotool("keyup d"));
