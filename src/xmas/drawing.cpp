@@ -1,9 +1,8 @@
-#include <SFML/Graphics/RectangleShape.hpp>
-
 #include "xmas/game.h"
 #include "xmas/globals.h"
 #include "xmas/hud.h"
 #include "xmas/pixelview.h"
+#include "zb/renderer/flatrectangle.h"
 #include "zb/renderer/opaquedrawing.h"
 #include "zb/world/camera.h"
 
@@ -12,19 +11,11 @@ namespace xmas {
 namespace {
 
 const sf::Color HOUSE_WALL_COLOUR(48, 35, 45, 255);
-const zb::WorldPosition HOUSE_WALL_CORNER{0x80000001, 0x48000000, 0.0f, 0.0f};
-const sf::Vector2f HOUSE_WALL_SIZE(13.0f, -7.0f);  // columns right, rows up (window y grows down)
+// Rows go up the world and down the window.
+const sf::Vector2f HOUSE_WALL_SIZE(static_cast<float>(BACK_WALL_COLUMNS),
+                                   -static_cast<float>(BACK_WALL_ROWS));
 const float MOONBUG_MARKER_SIDE = 0.3f;
 const float DOOR_RAISE = 0.125f;  // blocks: the door stands an eighth of a block above its cell
-
-sf::RectangleShape flatRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color fill) {
-    sf::RectangleShape shape(size);
-    shape.setPosition(position);
-    shape.setFillColor(fill);
-    shape.setOutlineThickness(0);
-    shape.setOutlineColor(sf::Color::Black);
-    return shape;
-}
 
 }  // namespace
 
@@ -81,7 +72,7 @@ void Game::drawWorld(const zb::WorldPosition& p) {
 // Batched, the wall is the two triangles of its rectangle, drawn without blending: its colour is
 // opaque. They are placed by the shape's own transform, so their corners land on the shape's.
 void Game::drawHouseWall(bool opaque) {
-    sf::RectangleShape wall = flatRectangle(placed(HOUSE_WALL_CORNER), HOUSE_WALL_SIZE, HOUSE_WALL_COLOUR);
+    sf::RectangleShape wall = zb::flatRectangle(placed(BACK_WALL_CORNER), HOUSE_WALL_SIZE, HOUSE_WALL_COLOUR);
     if (!opaque) {
         G->window->draw(wall);
         return;
@@ -105,9 +96,9 @@ void Game::drawMoonbugs(zb::SpriteSink& sink) {
         drawSprite(sink, bug.spriteComponent, q, 0.0f);
         if (!mState.showPivots) continue;
         float half = MOONBUG_MARKER_SIDE / 2;
-        sink.drawable(flatRectangle(placed(q) - sf::Vector2f(half, half),
-                                    sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
-                                    sf::Color(255, 255, 255, 100)));
+        sink.drawable(zb::flatRectangle(placed(q) - sf::Vector2f(half, half),
+                                        sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
+                                        sf::Color(255, 255, 255, 100)));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "xmas/house.h"
 #include "xmas/hud.h"
 #include "xmas/liveinput.h"
 #include "xmas/loopstate.h"
@@ -14,8 +15,6 @@
 
 namespace xmas {
 
-extern const zb::WorldPosition PLAYER_START;
-extern const zb::WorldPosition CAMERA_START;
 constexpr double SKY_TIME_SCALE = 400.0;  // simulated seconds of sky time per second
 constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a block
 

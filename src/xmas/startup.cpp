@@ -121,9 +121,10 @@ void Game::createScenery() {
         mState.moonbugs.push_back(bug);
         placeMoonbug(*G->entitySystem->lookup(bug.entity));
     }
-    mState.treeOffEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_off", mState.treeOffSprite);
-    mState.treeOnEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_on", mState.treeOnSprite);
-    mState.doorEntity = createSceneEntity(0x8000000D, 0x48000001, "door", mState.doorSprite);
+    mState.treeOffEntity =
+        createSceneEntity(TREE_PLACE.x, TREE_PLACE.y, "xmas_tree_off", mState.treeOffSprite);
+    mState.treeOnEntity = createSceneEntity(TREE_PLACE.x, TREE_PLACE.y, "xmas_tree_on", mState.treeOnSprite);
+    mState.doorEntity = createSceneEntity(DOOR_PLACE.x, DOOR_PLACE.y, "door", mState.doorSprite);
 }
 
 }  // namespace xmas

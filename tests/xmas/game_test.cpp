@@ -29,7 +29,7 @@ TEST_F(Game, KeysDoNothingButDismissWhileTheStoryShows) {
     heldKeys.insert(sf::Keyboard::D);
     for (int i = 0; i < 5; ++i) step();
     EXPECT_TRUE(state().showIntro);
-    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, 0);
+    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, xmas::Facing::FacingUnset);
     step({keyPress(sf::Keyboard::Z)});
     EXPECT_FALSE(state().showIntro);
     EXPECT_EQ(state().zoomLevel, 3);  // the dismissing press does nothing else
@@ -49,7 +49,7 @@ TEST_P(Dismissing, AnyKeyOrButtonDismissesAndEquipsTheNetInThatFrame) {
     auto* record = xmas::G->compositeSpriteSystem->lookup(state().playerCompositeComponent);
     EXPECT_TRUE(record->driver.subDrivers[5].newPart);
     // The controller ran in this same frame: the player, still falling, turned to the held D.
-    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, 2);
+    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, xmas::Facing::FacingRight);
     EXPECT_GT(player().attrib<float>(att().vx), 0.0f);
 }
 

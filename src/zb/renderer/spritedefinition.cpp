@@ -27,7 +27,7 @@ using Frame = AnimatedSprite::Frame;
 void readPivots(const DefinitionFields& def, const luabind::object& table, int numPivots, Pivots& pivots,
                 const char* var, const char* field) {
     for (int p = 0; p < numPivots; ++p) {
-        if (!(table[pivotNames[p][0]] and table[pivotNames[p][1]]))
+        if (!(table[pivotNames[p][0]] && table[pivotNames[p][1]]))
             LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
                            << "[pivotNames[p][1]]: sprite." << field << " missing pivots \""
                            << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
