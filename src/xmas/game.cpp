@@ -67,7 +67,7 @@ void Game::applyRules(const zb::WorldPosition& p) {
         teleportHome();
         mState.xmasTreeLit = true;
     }
-    hopTree(*G->entitySystem->lookup(mState.treeOnEntity));
+    hopTree(*G->entitySystem->lookup(propWithSprite(mState.props, "xmas_tree_on").entity));
 }
 
 void Game::followCamera(const zb::WorldPosition& p, double dt) {

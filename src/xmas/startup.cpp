@@ -121,10 +121,11 @@ void Game::createScenery() {
         mState.moonbugs.push_back(bug);
         placeMoonbug(*G->entitySystem->lookup(bug.entity));
     }
-    mState.treeOffEntity =
-        createSceneEntity(TREE_PLACE.x, TREE_PLACE.y, "xmas_tree_off", mState.treeOffSprite);
-    mState.treeOnEntity = createSceneEntity(TREE_PLACE.x, TREE_PLACE.y, "xmas_tree_on", mState.treeOnSprite);
-    mState.doorEntity = createSceneEntity(DOOR_PLACE.x, DOOR_PLACE.y, "door", mState.doorSprite);
+    for (const PropKind& kind : SCENE_PROP_KINDS) {
+        SceneProp prop{&kind, 0, 0};
+        prop.entity = createSceneEntity(kind.place.x, kind.place.y, kind.sprite, prop.spriteComponent);
+        mState.props.push_back(prop);
+    }
 }
 
 }  // namespace xmas

@@ -230,7 +230,8 @@ TEST_F(Winning, TheTenthCatchLightsTheTreeAndBringsThePlayerHome) {
     xmas::setPosition(player(), {0x80000030, 0x48000000, 0.5f, 0.0f});
     for (int i = 0; i < 30; ++i) step();
     xmas::G->moonbugsCaught = 9;
-    zb::Entity& tree = *xmas::G->entitySystem->lookup(state().treeOnEntity);
+    zb::Entity& tree =
+        *xmas::G->entitySystem->lookup(xmas::propWithSprite(state().props, "xmas_tree_on").entity);
     ASSERT_TRUE(tree.attrib<bool>(att().on_ground));
 
     catchOne();
