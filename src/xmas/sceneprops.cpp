@@ -17,12 +17,12 @@ bool onceTheTreeIsLit(const LoopState& state) { return state.xmasTreeLit; }
 
 }  // namespace
 
-const std::array<PropKind, 3> SCENE_PROP_KINDS = {{
+const std::vector<PropKind> SCENE_PROP_KINDS = {
     {"xmas_tree_off", TREE_PLACE, 0.0f, PropLayer::InFront, whileTheTreeIsDark},
     {"xmas_tree_on", TREE_PLACE, 0.0f, PropLayer::InFront, onceTheTreeIsLit},
     // An eighth of a block above its cell.
     {"door", DOOR_PLACE, 0.125f, PropLayer::BehindBlocks, always},
-}};
+};
 
 const SceneProp& propWithSprite(const std::vector<SceneProp>& props, const char* sprite) {
     auto prop = std::find_if(props.begin(), props.end(), [sprite](const SceneProp& p) {

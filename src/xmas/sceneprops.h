@@ -2,7 +2,6 @@
 // The things that stand about the house with a sprite of their own and no behaviour beyond what
 // physics gives them: the trees and the door. Each kind is one row of SCENE_PROP_KINDS; start-up
 // makes one entity per row, in row order, and the frame draws them by their layer.
-#include <array>
 #include <vector>
 
 #include "zb/world/worldposition.h"
@@ -24,7 +23,7 @@ struct PropKind {
     bool (*shown)(const LoopState& state);
 };
 
-extern const std::array<PropKind, 3> SCENE_PROP_KINDS;
+extern const std::vector<PropKind> SCENE_PROP_KINDS;
 
 struct SceneProp {
     const PropKind* kind;
