@@ -13,10 +13,6 @@ using SubDriver = CompositeSpriteDriver::SubDriver;
 
 namespace {
 
-const SpriteMap& mapOf(const SubDriver& s, const CompositeSprite& cs) {
-    return s.newPart && s.newPartMap ? *s.newPartMap : cs.children[s.part].modes;
-}
-
 // Chooses the part's frame and gives its picture's anchor and pivots.
 SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
     SpritePicture picture;
@@ -59,10 +55,14 @@ void checkTree(const CompositeSprite& cs, unsigned id) {
 
 }  // namespace
 
+const SpriteMap& SubDriver::spriteMap(const CompositeSprite& cs) const {
+    return newPart && newPartMap ? *newPartMap : cs.children[part].modes;
+}
+
 void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
                        int px, int py) {
     if (!enabled) return;
-    const SpriteMap& spriteMap = mapOf(*this, cs);
+    const SpriteMap& spriteMap = this->spriteMap(cs);
     // The conditions as written are the FATAL texts.
     // clang-format off
     CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";

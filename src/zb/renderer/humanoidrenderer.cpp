@@ -1,8 +1,7 @@
 #include "zb/renderer/humanoidrenderer.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
-
 #include "zb/logging/log.h"
+#include "zb/renderer/flatrectangle.h"
 #include "zb/renderer/spriteframe.h"
 
 namespace zb {
@@ -13,18 +12,13 @@ using SubDriver = CompositeSpriteDriver::SubDriver;
 
 // A mode the map lacks shows sprite 0; the map itself is left as it is.
 unsigned spriteIdFor(const SubDriver& s, const CompositeSprite& cs) {
-    const SpriteMap& map = s.newPart && s.newPartMap ? *s.newPartMap : cs.children[s.part].modes;
+    const SpriteMap& map = s.spriteMap(cs);
     auto entry = map.find(s.mode);
     return entry == map.end() ? 0 : entry->second;
 }
 
 void drawAnchorMarker(SpriteSink& sink, float x, float y, float side) {
-    sf::RectangleShape marker(sf::Vector2f(side, side));
-    marker.setPosition(x, y);
-    marker.setFillColor(sf::Color(255, 255, 255, 255));
-    marker.setOutlineThickness(0);
-    marker.setOutlineColor(sf::Color::Black);
-    sink.drawable(marker);
+    sink.drawable(flatRectangle(sf::Vector2f(x, y), sf::Vector2f(side, side), sf::Color(255, 255, 255, 255)));
 }
 
 void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, float sx, float sy,

@@ -317,9 +317,11 @@ TEST(SpriteDefinitionsDeath, EachBadDefinitionEndsWithItsFatalLine) {
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                zbtest::graphicsMessagesToStdout();
                 zbtest::loadDefinitions(root, row.script);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRes(row.fatal, root)));
+            ::testing::ExitedWithCode(1),
+            zbtest::originThenFatal((root.res() / "main.lua").string(), withRes(row.fatal, root)));
     }
 }
 

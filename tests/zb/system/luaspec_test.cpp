@@ -203,40 +203,48 @@ struct FatalScript {
     const char* mainScript;
     const char* aScript;  // res/a.lua, when not null
     std::string fatal;    // the FATAL line's text; "$root" stands for the temporary folder
+    std::string error;    // the ERROR line before it, where the failing table was made; or ""
 };
 
 const FatalScript FATAL_SCRIPTS[] = {
-    {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main"},
-    {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>"},
+    {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main", ""},
+    {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>",
+     ""},
     {"load_resource of a number", "load_resource(5)", nullptr,
-     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename"},
+     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename", ""},
     {"reload_resource of a table", "reload_resource({})", nullptr,
-     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename"},
+     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename", ""},
     {"script missing", "load_resource('missing.lua')", nullptr,
-     "cannot open $root/res/missing.lua: No such file or directory"},
-    {"nested script raises", "load_resource('a.lua')", "\n\nerror('inner')", "$root/res/a.lua:3: inner"},
+     "cannot open $root/res/missing.lua: No such file or directory", ""},
+    {"nested script raises", "load_resource('a.lua')", "\n\nerror('inner')", "$root/res/a.lua:3: inner", ""},
     {"nameless table in main", "sprite{width=4}", nullptr,
-     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name",
+     "sprite was defined at $root/res/main.lua:1"},
     {"false name in a.lua", "load_resource('a.lua')", "sprite_map{name=false}",
-     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name",
+     "sprite_map was defined at $root/res/a.lua:1"},
     {"nameless table while reloading", "load_resource('a.lua') reload_resource('a.lua')",
      "if loaded then sprite_template{} end loaded = true",
-     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name",
+     "sprite_template was defined at $root/res/a.lua:1"},
     {"number given to sprite", "sprite(5)", nullptr,
-     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name",
+     "sprite was defined at $root/res/main.lua:1"},
     {"name that is a number", "load_resource('a.lua')", "sprite{name=5}",
-     "sprite at \"a.lua\" has a \"name\" that is a number, not a string"},
+     "sprite at \"a.lua\" has a \"name\" that is a number, not a string",
+     "sprite was defined at $root/res/a.lua:1"},
     {"script path with a quote", "load_resource('q\"&.lua')", nullptr,
-     "cannot open $root/res/q\"&.lua: No such file or directory"},
-    {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug"},
+     "cannot open $root/res/q\"&.lua: No such file or directory", ""},
+    {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug", ""},
     {"error object that is a table", "error({})", nullptr,
-     "$root/res/main.lua:1: (error object is a table value)"},
+     "$root/res/main.lua:1: (error object is a table value)", ""},
     {"error object that is nil, in a nested script", "load_resource('a.lua')", "\n\nerror(nil)",
-     "$root/res/a.lua:3: (error object is a nil value)"},
-    {"error with no object", "\n\nerror()", nullptr, "$root/res/main.lua:3: (error object is a nil value)"},
+     "$root/res/a.lua:3: (error object is a nil value)", ""},
+    {"error with no object", "\n\nerror()", nullptr, "$root/res/main.lua:3: (error object is a nil value)",
+     ""},
     {"error object that is a function, from a coroutine", "\ncoroutine.wrap(function() error(print) end)()",
-     nullptr, "$root/res/main.lua:2: (error object is a function value)"},
-    {"error object that is a number, at level 0", "error(42, 0)", nullptr, "42"},
+     nullptr, "$root/res/main.lua:2: (error object is a function value)", ""},
+    {"error object that is a number, at level 0", "error(42, 0)", nullptr, "42", ""},
 };
 
 // The text-only loaders keep the arguments and results of Lua's own.
@@ -279,7 +287,9 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
+            ::testing::ExitedWithCode(1),
+            row.error.empty() ? zbtest::fatalLine(root.withRoot(row.fatal))
+                              : zbtest::errorThenFatal(root.withRoot(row.error), root.withRoot(row.fatal)));
     }
 }
 
