@@ -1,14 +1,13 @@
 #include "xmas/game.h"
 
 #include "xmas/camerafollow.h"
+#include "xmas/closesignals.h"
 #include "xmas/frameloop.h"
 #include "xmas/globals.h"
+#include "zb/logging/log.h"
 #include "zb/system/attreg.h"
 
 namespace xmas {
-
-const zb::WorldPosition PLAYER_START{0x80000004, 0x48000001, 0.5f, 0.0f};
-const zb::WorldPosition CAMERA_START{0x80000004, 0x48000007, 0.5f, 0.0f};
 
 Game::Game(LiveInput input) : mInput(std::move(input)) {}
 
@@ -19,6 +18,10 @@ void shutDown(std::unique_ptr<Game> game) {
 }
 
 void Game::frame() {
+    if (const char* signal = takeCloseSignal()) {
+        LOG_INFO(zb::log) << "Received " << signal << ": closing the game";
+        G->window->close();
+    }
     std::vector<sf::Event> events;
     sf::Event event;
     while (G->window->pollEvent(event)) events.push_back(event);
@@ -62,15 +65,15 @@ void Game::advanceSkyClock(double dt) {
 zb::WorldPosition Game::playerSnapshot() { return positionOf(*G->entitySystem->lookup(mState.playerEntity)); }
 
 void Game::applyRules(const zb::WorldPosition& p) {
-    bool facingRight = G->controller->lookup(0)->facing == 2;
+    bool facingRight = G->controller->lookup(0)->facing == Facing::FacingRight;
     bool caught = huntMoonbugs(*G->entitySystem, mState.moonbugs, p, mState.netSwinging, facingRight,
                                G->moonbugsCaught);
     if (!mState.xmasTreeLit) {
-        if (!caught || G->moonbugsCaught <= MOONBUGS_NEEDED - 1) return;
+        if (!caught || G->moonbugsCaught < MOONBUGS_NEEDED) return;
         teleportHome();
         mState.xmasTreeLit = true;
     }
-    hopTree(*G->entitySystem->lookup(mState.treeOnEntity));
+    hopTree(*G->entitySystem->lookup(propWithSprite(mState.props, "xmas_tree_on").entity));
 }
 
 void Game::followCamera(const zb::WorldPosition& p, double dt) {

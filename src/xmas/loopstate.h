@@ -1,12 +1,14 @@
 #pragma once
 // What the main loop keeps from frame to frame.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/View.hpp>
 
 #include "xmas/christmasrules.h"
+#include "xmas/sceneprops.h"
 #include "xmas/sky.h"
 #include "zb/renderer/sheetwatcher.h"
 #include "zb/world/block.h"
@@ -28,11 +30,11 @@ struct LoopState {
     unsigned playerEntity = 0;
     unsigned playerCompositeComponent = 0;
     std::vector<Moonbug> moonbugs;
-    unsigned treeOffEntity = 0, treeOnEntity = 0, doorEntity = 0;
-    unsigned treeOffSprite = 0, treeOnSprite = 0, doorSprite = 0;
+    std::vector<SceneProp> props;  // one per row of SCENE_PROP_KINDS, in its order
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Background> background;
-    sf::View view;  // the world view, refreshed by the camera every frame
+    sf::View view;          // the world view, refreshed by the camera every frame
+    std::string fontBytes;  // what the font reads from as it draws; outlives it
     sf::Font font;
     std::unique_ptr<zb::SheetWatcher> sheetWatcher;  // reloads sprite sheets edited while the game runs
 };

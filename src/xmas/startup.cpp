@@ -2,6 +2,7 @@
 
 #include "xmas/game.h"
 #include "xmas/globals.h"
+#include "zb/renderer/mediafiles.h"
 #include "zb/system/attreg.h"
 #include "zb/system/coresystems.h"
 #include "zb/system/coretemplates.h"
@@ -63,7 +64,8 @@ void Game::startUp() {
     bool shaders = sf::Shader::isAvailable();
     mState.sky = std::make_unique<Sky>(shaders);
     mState.background = std::make_unique<Background>(shaders, mState.sky.get());
-    mState.font.loadFromFile("data/BAVARG_.TTF");
+    // A font that does not load is left out: the texts are drawn as the empty font draws them.
+    zb::loadFontFile("data/BAVARG_.TTF", mState.font, mState.fontBytes);
     mState.sheetWatcher = std::make_unique<zb::SheetWatcher>(*G->textureManager);
 }
 
@@ -121,9 +123,11 @@ void Game::createScenery() {
         mState.moonbugs.push_back(bug);
         placeMoonbug(*G->entitySystem->lookup(bug.entity));
     }
-    mState.treeOffEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_off", mState.treeOffSprite);
-    mState.treeOnEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_on", mState.treeOnSprite);
-    mState.doorEntity = createSceneEntity(0x8000000D, 0x48000001, "door", mState.doorSprite);
+    for (const PropKind& kind : SCENE_PROP_KINDS) {
+        SceneProp prop{&kind, 0, 0};
+        prop.entity = createSceneEntity(kind.place.x, kind.place.y, kind.sprite, prop.spriteComponent);
+        mState.props.push_back(prop);
+    }
 }
 
 }  // namespace xmas

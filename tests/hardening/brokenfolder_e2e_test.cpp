@@ -2,6 +2,7 @@
 // the expected FATAL line and status 1, or, where the loss is tolerated, starts normally and
 // closes on a window manager's close request with status 0.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
@@ -24,9 +25,10 @@ namespace fs = boost::filesystem;
 
 // What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
 // or add `to` at its end, or replace `from` by `to` in it, or put its precompiled chunk in its place,
-// or write over a picture one wider than the largest texture of any graphics card.
+// or write over a picture one wider than the largest texture of any graphics card, or put a named
+// pipe in its place (which an ordinary open waits on until a writer comes, here never).
 struct Breakage {
-    enum Kind { Remove, Folder, Write, Append, Replace, Precompile, Widen } kind;
+    enum Kind { Remove, Folder, Write, Append, Replace, Precompile, Widen, Pipe } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -116,6 +118,34 @@ const BrokenCase CASES[] = {
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ",
      ""},
+    // Definition tables are read raw: their metatables never run, so neither an error nor a
+    // yield can jump through the engine.
+    {"a definition whose __index raises, called through pcall",
+     {Breakage::Append, MAIN, "",
+      "local ok = pcall(sprite, setmetatable({}, {__index = function(t, k) error('caught: ' .. k) end}))\n"
+      "for i = 1, 50 do sprite{ name = 'filler' .. i } end\nerror('a later, unrelated error')\n"},
+     "Check failed: o[\"name\"]: A specification at \"entities/xmas/scenery.lua\" doesn't have a name",
+     "): sprite was defined at ./core/xmas/main.lua:7\nFATAL - "},
+    {"a strict definition table",
+     {Breakage::Append, MAIN, "",
+      "sprite(setmetatable({ name = 'bad' }, {__index = function(t, k) error('index boom ' .. tostring(k)) "
+      "end}))\n"},
+     "Check failed: o[field]: sprite expected \"sprite_sheet\" field",
+     "): sprite \"bad\" was defined at ./core/xmas/main.lua:7\nFATAL - "},
+    {"an error object that is not a string",
+     {Breakage::Append, MAIN, "", "error({})\n"},
+     "./core/xmas/main.lua:7: (error object is a table value)",
+     ""},
+    // Closing the state runs the finalisers still pending; the close request still ends with 0.
+    {"a finaliser that never returns",
+     {Breakage::Append, MAIN, "", "KEEP = setmetatable({}, { __gc = function() while true do end end })\n"},
+     "",
+     "): Lua finalisers still running after 5 seconds at shutdown; ending without them\n"},
+    {"a finaliser that defines sprites at shutdown",
+     {Breakage::Append, MAIN, "",
+      "KEEP = setmetatable({}, {__gc = function() for i = 1, 20000 do sprite{ name = 'late' .. i } end end})\n"},
+     "",
+     ""},
     // Each door out of the game, tried by the last line of the main script.
     {"os.execute",
      {Breakage::Append, MAIN, "", "os.execute('true')\n"},
@@ -175,6 +205,30 @@ const BrokenCase CASES[] = {
      "./core/xmas/main.lua:7: boom",
      "a partial line from a script\nFATAL - "},
     // Found at start-up, the graphics library's refusal is all: the sprites on it draw nothing.
+    {"a pipe in place of a sprite sheet",
+     {Breakage::Pipe, "core/xmas/entities/xmas/moonbug.png", "", ""},
+     "Check failed: success: Error loading \"./core/xmas/entities/xmas/moonbug.png\"",
+     ""},
+    {"a pipe in place of a script",
+     {Breakage::Pipe, MOONBUG, "", ""},
+     "cannot open ./core/xmas/entities/xmas/moonbug.lua: not a regular file",
+     ""},
+    {"a pipe in place of core/main.lua",
+     {Breakage::Pipe, "core/main.lua", "", ""},
+     "error loading module 'core.main' from file './core/main.lua':\n\tcannot open ./core/main.lua: not a "
+     "regular file",
+     ""},
+    {"a pipe in place of main.lua", {Breakage::Pipe, MAIN, "", ""}, "Main script doesn't exist", ""},
+    {"a pipe in place of the skybox",
+     {Breakage::Pipe, "xmas_skybox.png", "", ""},
+     "Check failed: loaded: Couldn't load skybox!",
+     ""},
+    {"a pipe in place of the background picture",
+     {Breakage::Pipe, "core/xmas/entities/xmas/bg.png", "", ""},
+     "Check failed: loaded: Couldn't load bg layer!",
+     ""},
+    {"a pipe in place of the font", {Breakage::Pipe, "data/BAVARG_.TTF", "", ""}, "", ""},
+    {"a pipe in place of the sky shader", {Breakage::Pipe, "sky_shader_frag.glsl", "", ""}, "", ""},
     {"a sprite sheet wider than any texture",
      {Breakage::Widen, "core/xmas/entities/xmas/moonbug.png", "", ""},
      "",
@@ -193,9 +247,12 @@ std::string readFile(const fs::path& file) {
 void breakCopy(const fs::path& game, const Breakage& b) {
     fs::path file = game / b.file;
     ASSERT_TRUE(fs::exists(file)) << file;
-    if (b.kind == Breakage::Remove || b.kind == Breakage::Folder) {
+    if (b.kind == Breakage::Remove || b.kind == Breakage::Folder || b.kind == Breakage::Pipe) {
         fs::remove(file);
         if (b.kind == Breakage::Folder) fs::create_directory(file);
+        if (b.kind == Breakage::Pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
+        }
         return;
     }
     if (b.kind == Breakage::Widen) {
