@@ -5,8 +5,10 @@
 #           share/zorbin-xmas/;
 #   games   (only when named; the Debian package's) Debian's layout for games: games/zorbin-xmas,
 #           libexec/zorbin-xmas/zorbin_xmas, share/games/zorbin-xmas/;
-#   common  (both) the desktop entry, icons, AppStream metadata, manual page and documents, where
-#           desktops and tools look for them.
+#   common  (both) the desktop entry, icons, AppStream metadata and manual page, where desktops and
+#           tools look for them.
+# The per-user layout also carries the copyright file and the changelog, which the package's own
+# tools install for it.
 # Each launcher finds the game relative to its own location, so a moved or unpacked tree starts.
 include(GNUInstallDirs)
 
@@ -44,7 +46,7 @@ function(zb_install_layout component launcher_dir program_dir game_dir)
   install(DIRECTORY ${ZB_GAME_DIR}/ DESTINATION ${game_dir} COMPONENT ${component} ${options}
           PATTERN zorbin_xmas EXCLUDE
           PATTERN BAVARG_.TTF EXCLUDE)
-  install(CODE "set(ZB_FONT ${ZB_GAME_DIR}/data/BAVARG_.TTF)
+  install(CODE "set(ZB_FONT_SOURCE ${ZB_FONT_SOURCE})
                 set(ZB_FONT_DESTINATION ${game_dir}/data)"
           SCRIPT ${PROJECT_SOURCE_DIR}/cmake/installfont.cmake
           COMPONENT ${component} ${options})
@@ -61,5 +63,7 @@ install(FILES ${ZB_PACKAGING_BINARY_DIR}/${ZB_APPSTREAM_ID}.metainfo.xml
 install(DIRECTORY ${ZB_PACKAGING_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT common)
 install(FILES ${ZB_PACKAGING_BINARY_DIR}/zorbin-xmas.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
         COMPONENT common)
-install(FILES ${ZB_PACKAGING_DIR}/copyright ${ZB_PACKAGING_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zorbin-xmas COMPONENT common)
+# The copyright file and the changelog come with the per-user layout; the Debian package's own tools
+# install the same two files (debian/rules).
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${ZB_PACKAGING_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zorbin-xmas COMPONENT prefix)

@@ -18,7 +18,7 @@ endfunction()
 set(documents)
 configure_file(${ZB_PACKAGING_DIR}/zorbin-xmas.6.in ${ZB_PACKAGING_BINARY_DIR}/configured/zorbin-xmas.6 @ONLY)
 zb_gzip_document(documents ${ZB_PACKAGING_BINARY_DIR}/configured/zorbin-xmas.6 zorbin-xmas.6)
-zb_gzip_document(documents ${ZB_PACKAGING_DIR}/changelog changelog)
+zb_gzip_document(documents ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog)
 add_custom_target(documents ALL DEPENDS ${documents})
 
 configure_file(${ZB_PACKAGING_DIR}/zorbin-xmas.metainfo.xml.in

@@ -17,13 +17,18 @@ sanitize_flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-r
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 
+# Options in "$@" (e.g. -DZB_WARNINGS_AS_ERRORS=ON) apply to a folder configured before as well.
+# The Debian package's checks stay in the plain build: the package is built with its own flags, so
+# a second run here would build and compare the same package again.
 build_sanitized() {
   # Configured afresh when the flags changed since the folder was made.
   if [ ! -f "$sanitize_build/build.ninja" ] ||
     ! grep -qxF "CMAKE_CXX_FLAGS:STRING=$sanitize_flags" "$sanitize_build/CMakeCache.txt"; then
     cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZB_BUILD_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_C_FLAGS="$sanitize_flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+      -DZB_PACKAGE_TESTS=OFF -DCMAKE_CXX_FLAGS="$sanitize_flags" -DCMAKE_C_FLAGS="$sanitize_flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "$@"
+  else
+    cmake "$sanitize_build" -DZB_PACKAGE_TESTS=OFF "$@" > /dev/null
   fi
   build_folder "$sanitize_build" "$sanitized_compile_peak_mib"
 }

@@ -3,11 +3,11 @@
 // one sprite-sheet texture. Every pixel value is in texture pixels, relative to the sheet (x, y) or
 // to the picture's top-left corner (anchor, pivots).
 #include <array>
-#include <boost/variant.hpp>
 #include <cstdint>
 #include <vector>
 
 #include "zb/system/ids.h"
+#include "zb/system/variant.h"
 
 namespace zb {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include <boost/variant.hpp>
+#include "zb/system/variant.h"
 
 namespace zb {
 // An entity attribute; the alternative's index is its type tag. A default value holds bool false.

@@ -1,8 +1,11 @@
-// The Debian package, packed from the build by cpack and checked as a file: its fields, its layout
-// and documents, what lintian and the AppStream validator say of it, and the game unpacked from
-// it into a temporary root and started there. Nothing is installed on the machine, except by the
-// apt check, which runs only on request (ZB_TEST_APT_INSTALL=1, as root).
+// The Debian package, built by dpkg-buildpackage from a copy of the source (the ctest fixtures
+// DebianPackage.Build*) and checked as a file: its fields, its layout and documents, what lintian,
+// hardening-check and the AppStream validator say of it, that a second build elsewhere gives the
+// same bytes, and the game unpacked from it into a temporary root and started there. Nothing is
+// installed on the machine, except by the apt check, which runs only on request
+// (ZB_TEST_APT_INSTALL=1, as root).
 #include <fcntl.h>
+#include <glob.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -29,6 +32,8 @@ using zbtest::Shell;
 
 const char* const LAUNCHER = "usr/games/zorbin-xmas";
 const char* const FONT_LINK = "usr/share/games/zorbin-xmas/data/BAVARG_.TTF";
+const char* const PROGRAM = "usr/libexec/zorbin-xmas/zorbin_xmas";
+const char* const DOCS = "usr/share/doc/zorbin-xmas/";
 const std::string METAINFO = std::string("usr/share/metainfo/") + ZB_APPSTREAM_ID + ".metainfo.xml";
 
 // The package names of a Depends field ("a (>= 1), b" gives a and b).
@@ -81,16 +86,35 @@ fs::path installedTarget(const fs::path& root, const std::string& link) {
     return (fs::path("/") / fs::path(link).parent_path() / target).lexically_normal();
 }
 
+// The package `name` in a build's output folder; empty without one.
+fs::path packageFile(const fs::path& dir, const std::string& name = "zorbin-xmas") {
+    if (!fs::is_directory(dir)) return {};
+    for (fs::directory_iterator it(dir), end; it != end; ++it) {
+        std::string file = it->path().filename().string();
+        if (it->path().extension() == ".deb" && file.rfind(name + "_", 0) == 0) return it->path();
+    }
+    return {};
+}
+
+// What a package holds, a line an entry: its ar members, dpkg-deb's listing (modes, owners, times,
+// link targets) and the checksum of every file, control files included, unpacked into `scratch`.
+std::set<std::string> inventory(const fs::path& deb, const fs::path& scratch) {
+    fs::create_directories(scratch.parent_path());
+    Shell listing = shell("ar tv " + quoted(deb) + " && dpkg-deb -c " + quoted(deb) + " && dpkg-deb -R " +
+                          quoted(deb) + " " + quoted(scratch) + " && cd " + quoted(scratch) +
+                          " && find . -type f -exec sha256sum {} +");
+    EXPECT_EQ(listing.status, 0) << listing.output;
+    std::set<std::string> lines;
+    std::istringstream in(listing.output);
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+}
+
 class DebianPackage : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shell pack = shell("cd " + quoted(root.dir()) +
-                           " && " ZB_CPACK_COMMAND " -G DEB --config " ZB_BUILD_DIR "/CPackConfig.cmake -B " +
-                           quoted(root.dir()));
-        ASSERT_EQ(pack.status, 0) << pack.output;
-        for (fs::directory_iterator it(root.dir()), end; it != end; ++it)
-            if (it->path().extension() == ".deb") deb = it->path();
-        ASSERT_FALSE(deb.empty()) << "cpack wrote no .deb:\n" << pack.output;
+        deb = packageFile(ZB_PACKAGE_DIR);
+        ASSERT_FALSE(deb.empty()) << "no package in " ZB_PACKAGE_DIR ": see build.log there";
     }
 
     // Unpacks the package into `unpacked`, as dpkg would lay it out below /.
@@ -123,13 +147,14 @@ TEST_F(DebianPackage, LaysOutItsFilesAsDebianDoesForGames) {
     unpack();
     // The launcher on the games path, the executable in a folder of its own, the data with the
     // games, and what desktops and tools look for in their usual places.
-    for (const char* program : {LAUNCHER, "usr/libexec/zorbin-xmas/zorbin_xmas"})
+    for (const char* program : {LAUNCHER, PROGRAM})
         EXPECT_EQ(access((unpacked / program).c_str(), X_OK), 0) << program;
     for (const std::string& file : std::vector<std::string>{
              "usr/share/games/zorbin-xmas/core/main.lua", "usr/share/games/zorbin-xmas/xmas_skybox.png",
-             "usr/share/applications/zorbin-xmas.desktop", "usr/share/doc/zorbin-xmas/copyright",
-             "usr/share/doc/zorbin-xmas/changelog.gz", "usr/share/man/man6/zorbin-xmas.6.gz",
-             "usr/share/icons/hicolor/16x16/apps/zorbin-xmas.png", METAINFO})
+             "usr/share/applications/zorbin-xmas.desktop", std::string(DOCS) + "copyright",
+             std::string(DOCS) + "changelog.gz", std::string(DOCS) + "changelog.Debian.gz",
+             "usr/share/man/man6/zorbin-xmas.6.gz", "usr/share/icons/hicolor/16x16/apps/zorbin-xmas.png",
+             METAINFO})
         EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file;
     for (const char* absent : {"usr/bin", "usr/share/zorbin-xmas", "usr/share/games/zorbin-xmas/zorbin_xmas"})
         EXPECT_FALSE(fs::exists(unpacked / absent)) << absent;
@@ -139,12 +164,30 @@ TEST_F(DebianPackage, LaysOutItsFilesAsDebianDoesForGames) {
     EXPECT_EQ(topLevel, std::set<std::string>{"usr"});
 }
 
-TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
-    Shell lintian = shell("lintian --fail-on error,warning " + quoted(deb));
+TEST_F(DebianPackage, LintianFindsNoTagButItsOverrides) {
+    // Informational and pedantic tags too, on the game's package and its -dbgsym companion (the
+    // .changes file names both). A tag that cannot be mended here is overridden in debian/, with
+    // the reason beside it; lintian reports an override that no longer matches.
+    fs::path changes = fs::path(deb).replace_extension(".changes");
+    ASSERT_TRUE(fs::is_regular_file(changes)) << changes;
+    Shell lintian =
+        shell("lintian -I -E --pedantic --fail-on error,warning,info,pedantic " + quoted(changes));
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     std::istringstream lines(lintian.output);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+        EXPECT_EQ(line, "running with root privileges is not recommended!") << lintian.output;
+}
+
+TEST_F(DebianPackage, ProgramPassesHardeningCheck) {
+    unpack();
+    // Control-flow protection is not asked for: the linker drops it, since Debian 12's C start
+    // files carry no CET marks.
+    Shell check = shell("hardening-check --nocfprotection " + quoted(unpacked / PROGRAM));
+    EXPECT_EQ(check.status, 0) << check.output;
+    for (const char* line :
+         {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
+          "Read-only relocations: yes", "Immediate binding: yes"})
+        EXPECT_NE(check.output.find(line), std::string::npos) << line << " missing from\n" << check.output;
 }
 
 TEST_F(DebianPackage, AppStreamMetadataValidatesAndDescribesTheGame) {
@@ -168,24 +211,35 @@ TEST_F(DebianPackage, AppStreamMetadataValidatesAndDescribesTheGame) {
     EXPECT_EQ(between(metainfo, "<caption>", "</caption>"), caption);
 }
 
-TEST_F(DebianPackage, ChangelogAndMetadataNameThePackagesVersion) {
+TEST_F(DebianPackage, ChangelogsAndMetadataNameTheVersions) {
     unpack();
+    // The package's version is the project's with a Debian revision; the Debian changelog's newest
+    // entry is the package's, the project's own changelog and the metadata name the project's.
     std::string version = field("Version");
+    EXPECT_EQ(version.substr(0, version.rfind('-')), ZB_PROJECT_VERSION) << version;
+    fs::path debianChangelog = root / "changelog.Debian";
     fs::path changelog = root / "changelog";
-    Shell unzipped = shell("gzip -dc " + quoted(unpacked / "usr/share/doc/zorbin-xmas/changelog.gz") + " > " +
-                           quoted(changelog));
-    ASSERT_EQ(unzipped.status, 0) << unzipped.output;
-    Shell newest = shell("dpkg-parsechangelog -l " + quoted(changelog) + " -S Version");
+    for (const fs::path& plain : {debianChangelog, changelog}) {
+        Shell unzipped = shell("gzip -dc " + quoted(unpacked / DOCS / (plain.filename().string() + ".gz")) +
+                               " > " + quoted(plain));
+        ASSERT_EQ(unzipped.status, 0) << unzipped.output;
+    }
+    Shell newest = shell("dpkg-parsechangelog -l " + quoted(debianChangelog) + " -S Version");
     EXPECT_EQ(newest.output, version + "\n");
-    EXPECT_EQ(between(zbtest::contents(unpacked / METAINFO), "<release version=\"", "\""), version);
+    EXPECT_NE(zbtest::contents(changelog).find("\n## " ZB_PROJECT_VERSION " ("), std::string::npos);
+    EXPECT_EQ(between(zbtest::contents(unpacked / METAINFO), "<release version=\"", "\""),
+              ZB_PROJECT_VERSION);
 }
 
-TEST_F(DebianPackage, CopyrightIsMachineReadableAndCoversTheFont) {
+TEST_F(DebianPackage, CopyrightIsMachineReadableInTheSourcesTerms) {
     unpack();
-    std::vector<Paragraph> copyright =
-        paragraphs(zbtest::contents(unpacked / "usr/share/doc/zorbin-xmas/copyright"));
+    std::string text = zbtest::contents(unpacked / DOCS / "copyright");
+    EXPECT_TRUE(text == zbtest::contents(fs::path(ZB_SOURCE_DIR) / "debian/copyright"));
+    std::vector<Paragraph> copyright = paragraphs(text);
     ASSERT_FALSE(copyright.empty());
     EXPECT_EQ(copyright[0]["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    // The font is no file of the source: a link into the font package, whose copyright covers it.
+    EXPECT_NE(copyright[0]["Comment"].find("fonts-dejavu-core"), std::string::npos);
     std::map<std::string, std::string> licenceTexts;
     std::vector<Paragraph> files;
     for (const Paragraph& p : copyright) {
@@ -196,19 +250,45 @@ TEST_F(DebianPackage, CopyrightIsMachineReadableAndCoversTheFont) {
     }
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files[0]["Files"], "*") << "the first Files paragraph covers everything";
-    std::string fontLicence;
     for (Paragraph& p : files) {
         SCOPED_TRACE(p["Files"]);
         EXPECT_FALSE(p["Copyright"].empty());
+        // Every pattern names files of the source tree.
+        std::istringstream patterns(p["Files"]);
+        for (std::string pattern; patterns >> pattern;) {
+            glob_t found;
+            EXPECT_EQ(glob((std::string(ZB_SOURCE_DIR) + "/" + pattern).c_str(), 0, nullptr, &found), 0)
+                << pattern << " matches no file of the source";
+            globfree(&found);
+        }
         // A one-line License names a licence whose text stands in a paragraph of its own.
         std::string licence = p["License"];
         ASSERT_FALSE(licence.empty());
         EXPECT_TRUE(licence.find('\n') != std::string::npos ||
                     licenceTexts[licence].find('\n') != std::string::npos)
             << "no text for the licence " << licence;
-        if (p["Files"].find(FONT_LINK) != std::string::npos) fontLicence = licence;
     }
-    EXPECT_EQ(fontLicence, "bitstream-vera") << "the font's own terms must cover " << FONT_LINK;
+}
+
+TEST_F(DebianPackage, SecondBuildElsewhereGivesTheSameBytes) {
+    // The second build had another, longer path, umask 002, another time zone and locale, and
+    // older file times in its copy of the source. On a difference, the entries that differ show
+    // what leaked into the package.
+    for (const char* name : {"zorbin-xmas", "zorbin-xmas-dbgsym"}) {
+        SCOPED_TRACE(name);
+        fs::path first = packageFile(ZB_PACKAGE_DIR, name);
+        fs::path second = packageFile(ZB_SECOND_PACKAGE_DIR, name);
+        ASSERT_FALSE(first.empty() || second.empty()) << "a build wrote no " << name << " package";
+        if (zbtest::contents(first) == zbtest::contents(second)) continue;
+        std::set<std::string> a = inventory(first, root / "first" / name);
+        std::set<std::string> b = inventory(second, root / "second" / name);
+        std::string differences;
+        for (const std::string& line : a)
+            if (!b.count(line)) differences += "- " + line + "\n";
+        for (const std::string& line : b)
+            if (!a.count(line)) differences += "+ " + line + "\n";
+        ADD_FAILURE() << first << " and " << second << " differ:\n" << differences;
+    }
 }
 
 TEST_F(DebianPackage, FontLinkReachesAFileOfTheFontPackage) {
