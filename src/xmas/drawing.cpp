@@ -39,11 +39,13 @@ void Game::redraw() { draw(playerSnapshot()); }
 void Game::draw(const zb::WorldPosition& p) {
     sf::RenderWindow& window = *G->window;
     window.setView(pixelView(window));
-    mState.sky->render(&window, G->camera.get());
-    if (submission == Submission::Batched)
+    if (submission == Submission::Batched) {
+        mState.sky->render(&window, G->camera.get());
         mState.background->render(&window, G->camera.get());
-    else
+    } else {
+        mState.sky->renderThroughShader(&window, G->camera.get());
         mState.background->renderOneCopyEach(&window, G->camera.get());
+    }
 
     G->camera->updateView(&window, &mState.view);
     if (!zb::isEmptyView(mState.view)) drawWorld(p);
