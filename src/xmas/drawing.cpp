@@ -102,8 +102,9 @@ void Game::drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldP
 }
 
 void Game::drawMoonbugs(zb::SpriteSink& sink) {
-    for (const Moonbug& bug : mState.moonbugs) {
-        zb::WorldPosition q = positionOf(*G->entitySystem->lookup(bug.entity));
+    for (Moonbug& bug : mState.moonbugs) {
+        zb::WorldPosition q =
+            positionOf(moonbugRecord(*G->entitySystem, bug, attributeAccess), bug.attributes);
         drawSprite(sink, bug.spriteComponent, q, 0.0f);
         if (!mState.showPivots) continue;
         float half = MOONBUG_MARKER_SIDE / 2;

@@ -47,6 +47,8 @@ public:
     // Scales the simulated step; never below 0.
     double timeMultiplier = 1.0;
     Submission submission = Submission::Batched;
+    // How the rules and the drawing read the moonbugs' attributes.
+    AttributeAccess attributeAccess = AttributeAccess::Slots;
 
 private:
     // Frame steps, in order.
@@ -99,8 +101,9 @@ private:
 // is the reverse of their creation.
 void shutDown(std::unique_ptr<Game> game);
 
-// The entity's x, y, dx, dy as a position.
+// The entity's x, y, dx, dy as a position; the second through the entity's slots.
 zb::WorldPosition positionOf(zb::Entity& entity);
+zb::WorldPosition positionOf(zb::Entity& entity, zb::PhysicsAttributes& slots);
 void setPosition(zb::Entity& entity, const zb::WorldPosition& p);
 
 }  // namespace xmas
