@@ -176,6 +176,8 @@ public:
 
     xmas::LoopState& state() { return mGame->state(); }
     void submission(xmas::Submission way) { mGame->submission = way; }
+    void attributeAccess(xmas::AttributeAccess way) { mGame->attributeAccess = way; }
+    void huntAndGatherMoonbugs(zb::SpriteBatch& batch) { mGame->huntAndGatherMoonbugs(batch); }
     void redraw() { mGame->redraw(); }
     std::set<sf::Keyboard::Key> held;
 
@@ -244,6 +246,36 @@ void floorFrame(BenchGame& game) {
     window.display();
     finishDrawing();
 }
+
+// The fill-rate floor of a frame on a software renderer: the window cleared, one full-window
+// rectangle of a smoothed texture drawn (the sky's colour table, stretched), and displayed.
+class TexturedQuadFloor {
+public:
+    TexturedQuadFloor() {
+        sf::Image image;
+        image.create(96, 32);
+        for (unsigned y = 0; y < 32; ++y)
+            for (unsigned x = 0; x < 96; ++x)
+                image.setPixel(x, y,
+                               sf::Color(static_cast<sf::Uint8>(2 * x), static_cast<sf::Uint8>(7 * y), 90));
+        mTexture.loadFromImage(image);
+        mTexture.setSmooth(true);
+    }
+
+    void frame(sf::RenderWindow& window) {
+        window.setView(xmas::pixelView(window));
+        sf::Vector2f size(window.getSize());
+        const sf::Vertex quad[4] = {
+            {{0, 0}, {10, 0}}, {{0, size.y}, {10, 40}}, {{size.x, 0}, {12, 0}}, {{size.x, size.y}, {12, 40}}};
+        window.clear();
+        window.draw(quad, 4, sf::TriangleStrip, sf::RenderStates(&mTexture));
+        window.display();
+        finishDrawing();
+    }
+
+private:
+    sf::Texture mTexture;
+};
 
 // The drawing of the state the last frame left, alone, then displayed untimed.
 void redrawn(FrameSamples& samples, BenchGame& game) {
@@ -337,12 +369,62 @@ void BM_SwarmFrame(benchmark::State& state, sf::Vector2u size, int zoom) {
     timeGameFrames(state, game, false);
 }
 
-// The floor alone, beside the empty frame.
+// The game's own work per moonbug of a frame, 3,000 moonbugs at zoom 3: the rules, then the
+// moonbugs gathered into a sprite batch up to its vertices (no draw call), reading attributes
+// through the moonbugs' slots, in turn with the same through the attribute maps (counters
+// "map_..."). CPU time of the game's thread.
+void BM_MoonbugRulesAndDrawing(benchmark::State& state) {
+    BenchGame game(SMALL);
+    game.playAtZoom(3);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
+    zbtest::swarmMoonbugs(game.state(), SWARM);
+    game.frame();
+    zb::SpriteBatch batch;
+    FrameSamples slots, map;
+    auto gather = [&](xmas::AttributeAccess access) {
+        game.attributeAccess(access);
+        game.huntAndGatherMoonbugs(batch);
+    };
+    // Each after a whole frame of the game as it plays (through the slots), which leaves the
+    // caches as the game's own frames leave them.
+    auto frame = [&] {
+        game.attributeAccess(xmas::AttributeAccess::Slots);
+        game.frame();
+    };
+    for (auto _ : state) {
+        frame();
+        state.SetIterationTime(slots.measure([&] { gather(xmas::AttributeAccess::Slots); }));
+        frame();
+        map.measure([&] { gather(xmas::AttributeAccess::Map); });
+    }
+    game.attributeAccess(xmas::AttributeAccess::Slots);
+    slots.report(state, "");
+    map.report(state, "map_");
+}
+
+// The sky and the background alone, in turn with the textured-quad floor (counters "quad_...")
+// and with the sky drawn through its shader, the plain way (counters "shader_...").
 void BM_SkyAndBackgroundFrame(benchmark::State& state, sf::Vector2u size) {
     BenchGame game(size);
     if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");
     game.playAtZoom(1);
-    timeFrames(state, [&game] { floorFrame(game); });
+    TexturedQuadFloor quad;
+    FrameSamples frames, quadFrames, shaderFrames;
+    sf::RenderWindow& window = *xmas::G->window;
+    for (auto _ : state) {
+        state.SetIterationTime(frames.measure([&game] { floorFrame(game); }));
+        quadFrames.measure([&] { quad.frame(window); });
+        shaderFrames.measure([&] {
+            window.setView(xmas::pixelView(window));
+            game.state().sky->renderThroughShader(&window, xmas::G->camera.get());
+            game.state().background->render(&window, xmas::G->camera.get());
+            window.display();
+            finishDrawing();
+        });
+    }
+    frames.report(state, "");
+    quadFrames.report(state, "quad_");
+    shaderFrames.report(state, "shader_");
 }
 
 // Each frame starts on a chunk column never seen before, four chunks further right each time:
@@ -353,13 +435,20 @@ void BM_NewChunkFrame(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
     zb::WorldPosition p = xmas::PLAYER_START;
     int chunks = 0;
-    timeFrames(state, [&] {
-        p.x += 4 * 256;
-        game.teleport(p);
-        int before = logger.chunksGenerated;
-        game.frame();
-        chunks += logger.chunksGenerated - before;
-    });
+    TexturedQuadFloor quad;
+    FrameSamples frames, quadFrames;
+    for (auto _ : state) {
+        state.SetIterationTime(frames.measure([&] {
+            p.x += 4 * 256;
+            game.teleport(p);
+            int before = logger.chunksGenerated;
+            game.frame();
+            chunks += logger.chunksGenerated - before;
+        }));
+        quadFrames.measure([&] { quad.frame(*xmas::G->window); });
+    }
+    frames.report(state, "");
+    quadFrames.report(state, "quad_");
     state.counters["chunks_per_frame"] =
         static_cast<double>(chunks) / static_cast<double>(state.iterations());
 }
@@ -400,6 +489,7 @@ BENCHMARK_CAPTURE(BM_SwarmFrame, zoom1_1920x1080, LARGE, 1)
     ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoonbugRulesAndDrawing)->Iterations(FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewChunkFrame)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Zorbin out of his door with the net, moonbugs hopping about, the help text over the night.

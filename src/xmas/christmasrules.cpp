@@ -65,6 +65,12 @@ void placeMoonbug(zb::Entity& moonbug) {
     moonbug.attrib<unsigned>(a.y) = static_cast<unsigned>(row);
 }
 
+void prefetchAhead(const std::vector<Moonbug>& moonbugs, std::vector<Moonbug>::const_iterator at,
+                   AttributeAccess access) {
+    constexpr std::ptrdiff_t AHEAD = 8;
+    if (access == AttributeAccess::Slots && moonbugs.end() - at > AHEAD) at[AHEAD].attributes.prefetch();
+}
+
 zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, AttributeAccess access) {
     zb::Entity& e = *entities.lookup(moonbug.entity);
     if (access == AttributeAccess::Map)
@@ -78,6 +84,7 @@ bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, co
                   bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access) {
     bool caught = false;
     for (auto it = moonbugs.begin(); it != moonbugs.end();) {
+        prefetchAhead(moonbugs, it, access);
         zb::Entity& bug = moonbugRecord(entities, *it, access);
         if (netSwinging && !caught && inNetReach(bug, it->attributes, p, facingRight)) {
             removeEverywhere(entities, it->entity);

@@ -36,6 +36,13 @@ sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
 
 void Game::redraw() { draw(playerSnapshot()); }
 
+void Game::huntAndGatherMoonbugs(zb::SpriteBatch& batch) {
+    applyRules(playerSnapshot());
+    G->window->setView(mState.view);
+    batch.begin(*G->window);
+    drawMoonbugs(batch);
+}
+
 void Game::draw(const zb::WorldPosition& p) {
     sf::RenderWindow& window = *G->window;
     window.setView(pixelView(window));
@@ -102,7 +109,9 @@ void Game::drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldP
 }
 
 void Game::drawMoonbugs(zb::SpriteSink& sink) {
-    for (Moonbug& bug : mState.moonbugs) {
+    for (auto it = mState.moonbugs.begin(); it != mState.moonbugs.end(); ++it) {
+        Moonbug& bug = *it;
+        prefetchAhead(mState.moonbugs, it, attributeAccess);
         zb::WorldPosition q =
             positionOf(moonbugRecord(*G->entitySystem, bug, attributeAccess), bug.attributes);
         drawSprite(sink, bug.spriteComponent, q, 0.0f);

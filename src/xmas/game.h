@@ -42,6 +42,9 @@ public:
 
     // Draws the current state once more, as the last step drew it, without display.
     void redraw();
+    // The rules and then the moonbugs gathered into `batch` in the world view, left unflushed: the
+    // game's own work per moonbug in a frame, which a benchmark times alone.
+    void huntAndGatherMoonbugs(zb::SpriteBatch& batch);
 
     LoopState& state() { return mState; }
     // Scales the simulated step; never below 0.
