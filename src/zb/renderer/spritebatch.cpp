@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "zb/logging/log.h"
+#include "zb/renderer/opaquedrawing.h"
 #include "zb/renderer/visiblearea.h"
 
 namespace zb {
@@ -79,10 +80,17 @@ void SpriteBatch::drawable(const sf::Drawable& drawable) {
     mTarget->draw(drawable);
 }
 
-void SpriteBatch::flush(sf::RenderStates states) {
+void SpriteBatch::flush(sf::RenderStates states) { drawRuns(states, false); }
+
+void SpriteBatch::flushOpaque(sf::RenderStates states) { drawRuns(states, true); }
+
+void SpriteBatch::drawRuns(sf::RenderStates states, bool opaque) {
     for (const Run& run : mRuns) {
         states.texture = run.texture;
-        mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
+        if (opaque)
+            drawOpaque(*mTarget, &mVertices[run.first], run.count, sf::Triangles, states);
+        else
+            mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
     }
     mVertices.clear();
     mRuns.clear();
