@@ -105,9 +105,8 @@ TEST(UnrotatedPlacement, IsTheLibrarysOwnTransformBitForBit) {
         library.setOrigin(c.origin);
         library.setPosition(c.position);
         library.setScale(c.scale);
-        const float* expected = library.getTransform().getMatrix();
-        const float* actual = zb::unrotatedPlacement(c.origin, c.position, c.scale).getMatrix();
-        EXPECT_EQ(std::memcmp(expected, actual, 16 * sizeof(float)), 0);
+        sf::Transform ours = zb::unrotatedPlacement(c.origin, c.position, c.scale);
+        EXPECT_EQ(std::memcmp(library.getTransform().getMatrix(), ours.getMatrix(), 16 * sizeof(float)), 0);
     }
 }
 
