@@ -13,7 +13,6 @@
 // Access keeps the map's rules exactly: the stored alternative is checked at every use, so a wrong
 // type throws boost::bad_get where the map lookup would, and an empty slot falls back to the map
 // lookup itself, which creates an absent attribute.
-#include <boost/variant/get.hpp>
 #include <cstddef>
 
 #include "zb/system/attributevalue.h"
@@ -44,12 +43,10 @@ struct AttributeSlots {
 
     void clear() { owner = nullptr; }
 
-    // The attribute in place, as entity.attrib<T>(id) would return it; id is slot's attribute.
-    template <typename T>
-    T& get(Entity& entity, std::size_t slot, unsigned id) {
-        AttributeValue* v = values[slot];
-        if (owner == &entity && v) return boost::get<T>(*v);
-        return entity.attrib<T>(id);
+    // The value the slot points at while the slots are `entity`'s own; null when they are not or
+    // the attribute was absent, and the caller then goes through the map.
+    AttributeValue* valueOf(const Entity& entity, std::size_t slot) const {
+        return owner == &entity ? values[slot] : nullptr;
     }
 };
 
