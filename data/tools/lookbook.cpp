@@ -4,17 +4,26 @@
 //   cd build/game && xvfb-run -a ../data/lookbook OUTDIR
 //
 // writes OUTDIR/sheet.png (every sprite, every frame, then the character in every mode the
-// controller selects, with and without the net, frame by frame; all at zoom 3) and
-// OUTDIR/sky-<hour>.png (sky and background at midnight, dawn, noon and dusk, 800 x 600).
+// controller selects, with and without the net, frame by frame; all at zoom 3),
+// OUTDIR/backdrops.png (every sprite, its first frame, over each colour it is seen against: the
+// tile colour, the sky's top and horizon at four hours, the background layer's three commonest
+// colours; each with the share of the edge pixels of all its frames that read there),
+// OUTDIR/backdrops-character.png (Zorbin with his net and a moonbug over the same colours) and
+// OUTDIR/sky-<hour>.png (sky and background at midnight, dawn, noon and dusk, 800 x 600). It
+// prints the shares as a table.
 //
 // The character is animated and drawn by the game's own composite sprite system.
 #include <SFML/Graphics.hpp>
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "backdrops.h"
+#include "spritereadings.h"
 #include "xmas/sky.h"
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/renderer/loadallresources.h"
@@ -237,7 +246,38 @@ private:
     unsigned mHandle = zb::InvalidID;
 };
 
-sf::Image sheetOfCharacter(Data& data) {
+// Part of a picture.
+sf::Image cropped(const sf::Image& whole, sf::IntRect rect) {
+    sf::Image part;
+    part.create(static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height));
+    part.copy(whole, 0, 0, rect);
+    return part;
+}
+
+void fill(sf::RenderTarget& target, sf::FloatRect rect, sf::Color colour) {
+    sf::RectangleShape shape({rect.width, rect.height});
+    shape.setPosition(rect.left, rect.top);
+    shape.setFillColor(colour);
+    target.draw(shape);
+}
+
+// Text that shows on any backdrop: light on dark ones, dark on light ones.
+void labelOn(Data& data, sf::RenderTarget& target, const std::string& text, sf::Vector2f at,
+             sf::Color backdrop) {
+    sf::Text t(text, data.font, 11);
+    t.setPosition(at);
+    t.setFillColor(art::luminance(backdrop) > 0.2 ? sf::Color(20, 20, 30) : sf::Color(230, 230, 240));
+    target.draw(t);
+}
+
+struct CharacterPictures {
+    sf::Image modes;      // every mode, frame by frame, with and without the net
+    sf::Image backdrops;  // standing with the net, walking, and a moonbug, over each backdrop
+};
+
+// Both pictures come from one canvas: the stage draws into the target it was made with, and the
+// game's registries hold one player template.
+CharacterPictures picturesOfCharacter(Data& data, const std::vector<art::Backdrop>& backdrops) {
     const zb::CompositeSprite* cs =
         data.sprites.getCompositeSprite(data.sprites.getCompositeSpriteId("zorbin_santa_template"));
     const zb::SpriteMap* net = data.sprites.getSpriteMap(data.sprites.getSpriteMapId("weapon_net"));
@@ -247,9 +287,15 @@ sf::Image sheetOfCharacter(Data& data) {
     }
     const std::vector<Pose> list = poses();
     const float cellW = 100.0f, cellH = 130.0f;
+    const float backdropW = 190.0f, backdropH = 120.0f;
+    const std::size_t perRow = 6;
+    const std::size_t backdropRows = (backdrops.size() + perRow - 1) / perRow;
+    const unsigned modesW = static_cast<unsigned>(120 + cellW * 8);
+    const unsigned modesH = static_cast<unsigned>(cellH * static_cast<float>(list.size()) * 2);
+    const unsigned backdropsW = static_cast<unsigned>(backdropW * static_cast<float>(perRow));
+    const unsigned backdropsH = static_cast<unsigned>(backdropH * static_cast<float>(backdropRows));
     sf::RenderTexture target;
-    target.create(static_cast<unsigned>(120 + cellW * 8),
-                  static_cast<unsigned>(cellH * static_cast<float>(list.size()) * 2));
+    target.create(std::max(modesW, backdropsW), modesH + backdropsH);
     target.clear(BACKDROP);
     Stage stage(data, &target);
     float y = 0;
@@ -264,7 +310,88 @@ sf::Image sheetOfCharacter(Data& data) {
             y += cellH;
         }
     }
+
+    const zb::Sprite* bug = data.sprites.getSprite(data.sprites.getSpriteId("moonbug_flying"));
+    for (std::size_t b = 0; b < backdrops.size(); ++b) {
+        const float left = backdropW * static_cast<float>(b % perRow);
+        const float top = static_cast<float>(modesH) + backdropH * static_cast<float>(b / perRow);
+        fill(target, {left, top, backdropW, backdropH}, backdrops[b].colour);
+        labelOn(data, target, backdrops[b].name, {left + 4, top + 2}, backdrops[b].colour);
+        const Pose& standing = list[0];
+        const Pose& walking = list[1];
+        stage.draw(standing, 0.01, {left + 30, top + backdropH - 12});
+        stage.draw(walking, 0.11, {left + 80, top + backdropH - 12});
+        if (bug) drawPicture(target, pictureOf(data, *bug, 0), {left + 160, top + backdropH - 40});
+    }
+    sf::Image whole = pixels(target);
+    return {cropped(whole, {0, 0, static_cast<int>(modesW), static_cast<int>(modesH)}),
+            cropped(whole, {0, static_cast<int>(modesH), static_cast<int>(backdropsW),
+                            static_cast<int>(backdropsH)})};
+}
+
+// --- every sprite over every backdrop ----------------------------------------------------------
+
+std::string percent(double share) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(share >= 0.9995 ? 0 : 1) << 100.0 * share;
+    return text.str();
+}
+
+sf::Image spritesOverBackdrops(Data& data, const std::vector<art::Backdrop>& backdrops,
+                               const std::vector<art::SpriteReading>& readings) {
+    const auto& entries = data.sprites.sprites().entries();
+    const float nameW = 200.0f, cellW = 90.0f, cellH = 96.0f;
+    sf::RenderTexture target;
+    target.create(static_cast<unsigned>(nameW + cellW * static_cast<float>(backdrops.size())),
+                  static_cast<unsigned>(cellH * static_cast<float>(entries.size() + 1)));
+    target.clear(BACKDROP);
+    for (std::size_t b = 0; b < backdrops.size(); ++b) {
+        std::string name = backdrops[b].name;
+        std::replace(name.begin(), name.end(), ' ', '\n');  // a word a line: the names are wider than a cell
+        label(data, target, name, {nameW + cellW * static_cast<float>(b) + 4, cellH - 34});
+    }
+    float y = cellH;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const art::SpriteReading& reading = readings[i];
+        label(data, target, reading.name, {4, y + 4});
+        label(data, target, art::kindName(reading.kind), {4, y + 20});
+        for (std::size_t b = 0; b < backdrops.size(); ++b) {
+            const float left = nameW + cellW * static_cast<float>(b);
+            fill(target, {left, y, cellW - 2, cellH - 2}, backdrops[b].colour);
+            drawPicture(target, pictureOf(data, entries[i].value, 0), {left + cellW / 2, y + cellH - 10});
+            const double share = reading.counts[b].share();
+            const bool short_ = share < art::leastShare(reading.kind);
+            labelOn(data, target, percent(share) + (short_ ? "% (short)" : "%"), {left + 3, y + 1},
+                    backdrops[b].colour);
+        }
+        y += cellH;
+    }
     return pixels(target);
+}
+
+void printReadings(const std::vector<art::Backdrop>& backdrops,
+                   const std::vector<art::SpriteReading>& readings) {
+    std::cout << "Backdrops:\n";
+    for (std::size_t b = 0; b < backdrops.size(); ++b) {
+        const sf::Color c = backdrops[b].colour;
+        std::cout << std::setw(4) << b + 1 << "  " << std::left << std::setw(18) << backdrops[b].name
+                  << std::right << std::setw(4) << int{c.r} << std::setw(4) << int{c.g} << std::setw(4)
+                  << int{c.b} << "\n";
+    }
+    std::cout << "Share of edge pixels that read (contrast at least " << art::READING_CONTRAST
+              << ":1), in %, per backdrop; * marks a share below the sprite's least:\n";
+    std::cout << std::left << std::setw(8) << "kind" << std::setw(32) << "sprite" << std::right
+              << std::setw(6) << "least";
+    for (std::size_t b = 0; b < backdrops.size(); ++b) std::cout << std::setw(7) << b + 1;
+    std::cout << "\n";
+    for (const art::SpriteReading& r : readings) {
+        std::cout << std::left << std::setw(8) << art::kindName(r.kind) << std::setw(32) << r.name
+                  << std::right << std::setw(6) << percent(art::leastShare(r.kind));
+        for (const art::EdgeCount& count : r.counts)
+            std::cout << std::setw(6) << percent(count.share())
+                      << (count.share() < art::leastShare(r.kind) ? '*' : ' ');
+        std::cout << "\n";
+    }
 }
 
 // --- the sky -----------------------------------------------------------------------------------
@@ -273,11 +400,7 @@ void skies(const boost::filesystem::path& out) {
     xmas::Sky sky(sf::Shader::isAvailable());
     xmas::Background background(sf::Shader::isAvailable(), &sky);
     zb::Camera camera(zb::WorldPosition{0x80000004u, 0x48000007u, 0.5f, 0.0f});
-    struct Hour {
-        const char* name;
-        double hour;
-    };
-    for (Hour h : {Hour{"midnight", 0.0}, Hour{"dawn", 6.0}, Hour{"noon", 12.0}, Hour{"dusk", 18.0}}) {
+    for (const art::SkyHour& h : art::skyHours()) {
         sf::RenderTexture target;
         target.create(800, 600);
         sky.setTimeOfDay(h.hour * 3600.0);
@@ -301,7 +424,13 @@ int main(int argc, char** argv) {
     Data data;
     data.font.loadFromFile("data/BAVARG_.TTF");
     zb::loadAllResources(data.textures, data.luaSpecs, data.sprites);
-    save(stack(sheetOfSprites(data), sheetOfCharacter(data)), out / "sheet.png");
+    const std::vector<art::Backdrop> backdrops = art::backdrops();
+    const std::vector<art::SpriteReading> readings = art::readSprites(data.sprites, data.textures, backdrops);
+    printReadings(backdrops, readings);
+    CharacterPictures character = picturesOfCharacter(data, backdrops);
+    save(stack(sheetOfSprites(data), character.modes), out / "sheet.png");
+    save(spritesOverBackdrops(data, backdrops, readings), out / "backdrops.png");
+    save(character.backdrops, out / "backdrops-character.png");
     skies(out);
     return 0;
 }

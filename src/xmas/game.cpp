@@ -1,8 +1,10 @@
 #include "xmas/game.h"
 
 #include "xmas/camerafollow.h"
+#include "xmas/closesignals.h"
 #include "xmas/frameloop.h"
 #include "xmas/globals.h"
+#include "zb/logging/log.h"
 #include "zb/system/attreg.h"
 
 namespace xmas {
@@ -19,6 +21,10 @@ void shutDown(std::unique_ptr<Game> game) {
 }
 
 void Game::frame() {
+    if (const char* signal = takeCloseSignal()) {
+        LOG_INFO(zb::log) << "Received " << signal << ": closing the game";
+        G->window->close();
+    }
     std::vector<sf::Event> events;
     sf::Event event;
     while (G->window->pollEvent(event)) events.push_back(event);

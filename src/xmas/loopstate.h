@@ -1,6 +1,7 @@
 #pragma once
 // What the main loop keeps from frame to frame.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SFML/Graphics/Font.hpp>
@@ -32,7 +33,8 @@ struct LoopState {
     unsigned treeOffSprite = 0, treeOnSprite = 0, doorSprite = 0;
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Background> background;
-    sf::View view;  // the world view, refreshed by the camera every frame
+    sf::View view;          // the world view, refreshed by the camera every frame
+    std::string fontBytes;  // what the font reads from as it draws; outlives it
     sf::Font font;
     std::unique_ptr<zb::SheetWatcher> sheetWatcher;  // reloads sprite sheets edited while the game runs
 };

@@ -4,14 +4,13 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <algorithm>
-#include <boost/filesystem/operations.hpp>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "zb/logging/log.h"
+#include "zb/renderer/mediafiles.h"
 #include "zb/renderer/opaquedrawing.h"
+#include "zb/system/regularfile.h"
 #include "zb/world/camera.h"
 #include "zb/world/noise.h"
 #include "zb/world/world.h"
@@ -40,24 +39,12 @@ void setCommonUniforms(sf::Shader& shader, sf::Vector2f size, float dayFraction,
     shader.setUniform("skyColourTexture", skybox);
 }
 
-// The whole text of `file` when it is a regular file that reads to the end; false for anything
-// else. The graphics library's own loader takes a folder's size for -1 and a named pipe would
-// wait for a writer.
-bool readRegularFile(const char* file, std::string& text) {
-    boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(file, error)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // Null when the file cannot be read, does not compile or shaders are missing.
 std::shared_ptr<sf::Shader> loadFragmentShader(const char* file) {
-    std::string source;
-    if (!readRegularFile(file, source)) return nullptr;
+    zb::FileBytes source = zb::readRegularFile(file);
+    if (!source.ok) return nullptr;
     auto shader = std::make_shared<sf::Shader>();
-    if (!shader->loadFromMemory(source, sf::Shader::Fragment)) return nullptr;
+    if (!shader->loadFromMemory(source.bytes, sf::Shader::Fragment)) return nullptr;
     return shader;
 }
 
@@ -98,7 +85,8 @@ Sky::Sky(bool shadersAvailable)
         mUseShader = mShader != nullptr;
     }
     if (mUseShader) {
-        bool loaded = mSkybox->loadFromFile("xmas_skybox.png");
+        sf::Image picture;
+        bool loaded = zb::loadImageFile("xmas_skybox.png", picture) && mSkybox->loadFromImage(picture);
         CHECK(loaded) << "Couldn't load skybox!";
         mSkybox->setSmooth(true);
     }
@@ -224,7 +212,8 @@ Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(
     }
     sf::Image picture;
     mTexture = std::make_shared<sf::Texture>();
-    bool loaded = picture.loadFromFile("core/xmas/entities/xmas/bg.png") && mTexture->loadFromImage(picture);
+    bool loaded =
+        zb::loadImageFile("core/xmas/entities/xmas/bg.png", picture) && mTexture->loadFromImage(picture);
     CHECK(loaded) << "Couldn't load bg layer!";
     mFirstShownRow = firstRowWithAlpha(picture);
     mFirstOpaqueRow = std::max(mFirstShownRow, firstRowOfOpaqueBottom(picture));

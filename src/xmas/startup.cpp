@@ -2,6 +2,7 @@
 
 #include "xmas/game.h"
 #include "xmas/globals.h"
+#include "zb/renderer/mediafiles.h"
 #include "zb/system/attreg.h"
 #include "zb/system/coresystems.h"
 #include "zb/system/coretemplates.h"
@@ -63,7 +64,8 @@ void Game::startUp() {
     bool shaders = sf::Shader::isAvailable();
     mState.sky = std::make_unique<Sky>(shaders);
     mState.background = std::make_unique<Background>(shaders, mState.sky.get());
-    mState.font.loadFromFile("data/BAVARG_.TTF");
+    // A font that does not load is left out: the texts are drawn as the empty font draws them.
+    zb::loadFontFile("data/BAVARG_.TTF", mState.font, mState.fontBytes);
     mState.sheetWatcher = std::make_unique<zb::SheetWatcher>(*G->textureManager);
 }
 

@@ -10,7 +10,24 @@ namespace xmas {
 
 const char* const WINDOW_TITLE = "Zorbin's Xmas";
 
+namespace {
+
+// Xlib calls this when the connection to the server breaks (the server ended, or the game's client
+// was killed) and ends the process itself should it return. Nothing may use the connection again,
+// so the exit skips the destructors, which would.
+int onDisplayLost(Display* display) {
+    bool& fatalUnderWay = cpplog::LogMessage::getSetFatal();
+    if (!fatalUnderWay) {
+        fatalUnderWay = true;  // the line is then written and returns here
+        LOG_FATAL(zb::log) << "Lost the connection to the display \"" << DisplayString(display) << "\"";
+    }
+    std::_Exit(1);
+}
+
+}  // namespace
+
 std::shared_ptr<sf::RenderWindow> openGameWindow() {
+    XSetIOErrorHandler(onDisplayLost);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = std::getenv("DISPLAY");

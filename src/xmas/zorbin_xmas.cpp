@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "xmas/closesignals.h"
 #include "xmas/game.h"
 #include "xmas/globals.h"
 #include "xmas/window.h"
@@ -9,6 +10,8 @@
 #include "zb/logging/uncaught.h"
 
 int main() {
+    // First, so that a close signal during start-up closes the game at its first frame.
+    xmas::catchCloseSignals();
     // A reader that goes away (`| head`) must not end the game: writing the log then fails, and
     // the logger ignores output errors.
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,7 @@
 // the expected FATAL line and status 1, or, where the loss is tolerated, starts normally and
 // closes on a window manager's close request with status 0.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem.hpp>
@@ -24,9 +25,10 @@ namespace fs = boost::filesystem;
 
 // What is done to the copy: remove `file`, or put a folder in its place, or write `to` over it,
 // or add `to` at its end, or replace `from` by `to` in it, or put its precompiled chunk in its place,
-// or write over a picture one wider than the largest texture of any graphics card.
+// or write over a picture one wider than the largest texture of any graphics card, or put a named
+// pipe in its place (which an ordinary open waits on until a writer comes, here never).
 struct Breakage {
-    enum Kind { Remove, Folder, Write, Append, Replace, Precompile, Widen } kind;
+    enum Kind { Remove, Folder, Write, Append, Replace, Precompile, Widen, Pipe } kind;
     const char* file;
     std::string from;
     std::string to;
@@ -116,7 +118,89 @@ const BrokenCase CASES[] = {
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ",
      ""},
+    // Each door out of the game, tried by the last line of the main script.
+    {"os.execute",
+     {Breakage::Append, MAIN, "", "os.execute('true')\n"},
+     "./core/xmas/main.lua:7: os.execute is not available to the game's scripts",
+     ""},
+    {"io.popen",
+     {Breakage::Append, MAIN, "", "io.popen('true')\n"},
+     "./core/xmas/main.lua:7: io.popen is not available to the game's scripts",
+     ""},
+    {"os.exit",
+     {Breakage::Append, MAIN, "", "os.exit(0)\n"},
+     "./core/xmas/main.lua:7: os.exit is not available to the game's scripts",
+     ""},
+    {"os.remove",
+     {Breakage::Append, MAIN, "", "os.remove('core/xmas/main.lua')\n"},
+     "./core/xmas/main.lua:7: os.remove is not available to the game's scripts",
+     ""},
+    {"os.rename",
+     {Breakage::Append, MAIN, "", "os.rename('core/xmas/main.lua', 'moved.lua')\n"},
+     "./core/xmas/main.lua:7: os.rename is not available to the game's scripts",
+     ""},
+    {"os.tmpname",
+     {Breakage::Append, MAIN, "", "os.tmpname()\n"},
+     "./core/xmas/main.lua:7: os.tmpname is not available to the game's scripts",
+     ""},
+    {"io.open to write",
+     {Breakage::Append, MAIN, "", "io.open('written.txt', 'w')\n"},
+     "./core/xmas/main.lua:7: io.open is not available to the game's scripts",
+     ""},
+    {"a native module through package.loadlib",
+     {Breakage::Append, MAIN, "", "package.loadlib('libc.so.6', 'abort')\n"},
+     "./core/xmas/main.lua:7: package.loadlib is not available to the game's scripts",
+     ""},
+    {"a native module through require",
+     {Breakage::Append, MAIN, "",
+      "error(tostring(package.cpath) .. ' ' .. tostring(package.searchers[3]))\n"},
+     "./core/xmas/main.lua:7: nil nil",
+     ""},
+    {"debug.sethook",
+     {Breakage::Append, MAIN, "", "debug.sethook()\n"},
+     "./core/xmas/main.lua:7: debug.sethook is not available to the game's scripts",
+     ""},
+    {"debug.getregistry",
+     {Breakage::Append, MAIN, "", "debug.getregistry()\n"},
+     "./core/xmas/main.lua:7: debug.getregistry is not available to the game's scripts",
+     ""},
+    {"debug.setupvalue",
+     {Breakage::Append, MAIN, "", "debug.setupvalue(sprite, 1, nil)\n"},
+     "./core/xmas/main.lua:7: debug.setupvalue is not available to the game's scripts",
+     ""},
+    {"debug.setmetatable",
+     {Breakage::Append, MAIN, "", "debug.setmetatable(sprite, {})\n"},
+     "./core/xmas/main.lua:7: debug.setmetatable is not available to the game's scripts",
+     ""},
+    {"a partial line before an error",
+     {Breakage::Append, MAIN, "", "io.write('a partial line from a script') error('boom')\n"},
+     "./core/xmas/main.lua:7: boom",
+     "a partial line from a script\nFATAL - "},
     // Found at start-up, the graphics library's refusal is all: the sprites on it draw nothing.
+    {"a pipe in place of a sprite sheet",
+     {Breakage::Pipe, "core/xmas/entities/xmas/moonbug.png", "", ""},
+     "Check failed: success: Error loading \"./core/xmas/entities/xmas/moonbug.png\"",
+     ""},
+    {"a pipe in place of a script",
+     {Breakage::Pipe, MOONBUG, "", ""},
+     "cannot open ./core/xmas/entities/xmas/moonbug.lua: not a regular file",
+     ""},
+    {"a pipe in place of core/main.lua",
+     {Breakage::Pipe, "core/main.lua", "", ""},
+     "error loading module 'core.main' from file './core/main.lua':\n\tcannot open ./core/main.lua: not a "
+     "regular file",
+     ""},
+    {"a pipe in place of main.lua", {Breakage::Pipe, MAIN, "", ""}, "Main script doesn't exist", ""},
+    {"a pipe in place of the skybox",
+     {Breakage::Pipe, "xmas_skybox.png", "", ""},
+     "Check failed: loaded: Couldn't load skybox!",
+     ""},
+    {"a pipe in place of the background picture",
+     {Breakage::Pipe, "core/xmas/entities/xmas/bg.png", "", ""},
+     "Check failed: loaded: Couldn't load bg layer!",
+     ""},
+    {"a pipe in place of the font", {Breakage::Pipe, "data/BAVARG_.TTF", "", ""}, "", ""},
+    {"a pipe in place of the sky shader", {Breakage::Pipe, "sky_shader_frag.glsl", "", ""}, "", ""},
     {"a sprite sheet wider than any texture",
      {Breakage::Widen, "core/xmas/entities/xmas/moonbug.png", "", ""},
      "",
@@ -135,9 +219,12 @@ std::string readFile(const fs::path& file) {
 void breakCopy(const fs::path& game, const Breakage& b) {
     fs::path file = game / b.file;
     ASSERT_TRUE(fs::exists(file)) << file;
-    if (b.kind == Breakage::Remove || b.kind == Breakage::Folder) {
+    if (b.kind == Breakage::Remove || b.kind == Breakage::Folder || b.kind == Breakage::Pipe) {
         fs::remove(file);
         if (b.kind == Breakage::Folder) fs::create_directory(file);
+        if (b.kind == Breakage::Pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
+        }
         return;
     }
     if (b.kind == Breakage::Widen) {

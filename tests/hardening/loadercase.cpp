@@ -1,5 +1,7 @@
 #include "loadercase.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -52,6 +54,9 @@ LoaderOutcome runLoader(const std::string& mainScript, const std::string& subScr
     root.png("core/xmas/sheet.png", 4, 4, sf::Color::Red);
     root.write("core/xmas/sheet.txt", "not a picture");
     root.write("core/xmas/bad.png", "not a picture either");
+    // A sheet and a script that an ordinary open would wait on for ever.
+    for (const char* pipe : {"core/xmas/pipe.png", "core/xmas/pipe.lua"})
+        ::mkfifo((root / pipe).c_str(), 0644);
     keepLeakCheckOn();
     GameProcess loader(root.dir().string(), {ZB_LOAD_DEFINITIONS});
     int status = loader.wait(TIME_LIMIT_SECONDS);

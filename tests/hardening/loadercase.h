@@ -1,7 +1,8 @@
 #pragma once
 // One definition-loader case: a temporary game folder holding the scripts, a tiny PNG sheet, a
-// text file named like a sheet and a file that claims to be a PNG and is not; the real loader run
-// on it in a child process; and the verdict on how that child ended.
+// text file named like a sheet, a file that claims to be a PNG and is not, and named pipes called
+// pipe.png and pipe.lua; the real loader run on it in a child process; and the verdict on how that
+// child ended.
 #include <string>
 
 namespace zbtest {

@@ -40,14 +40,18 @@ PrivateDisplay::PrivateDisplay(Reset reset) {
 }
 
 PrivateDisplay::~PrivateDisplay() {
-    if (mPid > 0) {
-        kill(mPid, SIGTERM);
-        waitpid(mPid, nullptr, 0);
-    }
+    stop();
     if (mHadDisplay)
         setenv("DISPLAY", mOldDisplay.c_str(), 1);
     else
         unsetenv("DISPLAY");
+}
+
+void PrivateDisplay::stop() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+    mPid = -1;
 }
 
 }  // namespace zbtest

@@ -22,6 +22,8 @@ public:
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
     bool ok() const { return !mName.empty(); }
+    // Ends the server now, under the clients still connected to it.
+    void stop();
     // ":N"
     const std::string& name() const { return mName; }
 

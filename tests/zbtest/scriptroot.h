@@ -33,6 +33,14 @@ public:
         specs->load("main.lua");
         return specs;
     }
+
+    // `text` with every "$root" replaced by this folder.
+    std::string withRoot(std::string text) const {
+        const std::string marker = "$root";
+        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
+            text.replace(at, marker.size(), dir().string());
+        return text;
+    }
 };
 
 }  // namespace zbtest

@@ -18,7 +18,26 @@ const char* levelName(unsigned level) {
     return level <= LL_FATAL ? names[level] : "OTHER";
 }
 
+namespace {
+
+// Per stream: true while text written between log lines has left a line unfinished.
+int unfinishedLineSlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
+}  // namespace
+
+void writeBetweenLines(std::ostream& out, const char* text, std::size_t size) {
+    if (size == 0) return;
+    out.write(text, static_cast<std::streamsize>(size));
+    out.iword(unfinishedLineSlot()) = text[size - 1] != '\n';
+}
+
 bool OstreamLogger::sendLogMessage(LogData* data) {
+    long& unfinished = mOut.iword(unfinishedLineSlot());
+    if (unfinished) mOut << '\n';
+    unfinished = 0;
     mOut << data->buffer;
     mOut.flush();
     return true;
@@ -40,6 +59,14 @@ std::size_t escapeZeroBytes(char* buffer, std::size_t length, std::size_t capaci
     }
     std::memcpy(buffer, escaped.data(), escaped.size());
     return escaped.size();
+}
+
+// The text as every receiver reads it: zero bytes escaped, one final newline, then the terminator.
+void finishLine(LogData& data) {
+    std::size_t length = escapeZeroBytes(data.buffer, data.streamBuf.written(), LOG_BUFFER_SIZE - 2);
+    // The put area stops two short of the buffer, so the newline and terminator always fit.
+    if (length == 0 || data.buffer[length - 1] != '\n') data.buffer[length++] = '\n';
+    data.buffer[length] = '\0';
 }
 
 }  // namespace
@@ -104,10 +131,11 @@ void FatalNote::explainFailure() {
 void LogMessage::Flush() {
     if (mFlushed) return;
     if (mData->level == LL_FATAL && !getSetFatal()) FatalNote::explainFailure();
-    std::size_t length = escapeZeroBytes(mData->buffer, mData->streamBuf.written(), LOG_BUFFER_SIZE - 2);
-    // The put area stops two short of the buffer, so the newline and terminator always fit.
-    if (length == 0 || mData->buffer[length - 1] != '\n') mData->buffer[length++] = '\n';
-    mData->buffer[length] = '\0';
+    finishLine(*mData);
+    deliver();
+}
+
+void LogMessage::deliver() {
     mDeleteMessage = receiver()->sendLogMessage(mData);
     mFlushed = true;
     if (mData->level == LL_FATAL && !getSetFatal()) {

@@ -25,6 +25,8 @@ public:
     virtual ~BaseLogger() = default;
 };
 
+// Writes each record on a line of its own, also after text that others left unfinished on the
+// same stream (see writeBetweenLines).
 class OstreamLogger final : public BaseLogger {
 public:
     explicit OstreamLogger(std::ostream& out) : mOut(out) {}
@@ -59,6 +61,11 @@ struct LogData {
     char buffer[LOG_BUFFER_SIZE];
 };
 
+// Writes text that is not a log line (a script's print or io.write) to a stream that log lines
+// may share, and remembers whether it left a line unfinished there, so that the next log line on
+// that stream starts a line of its own.
+void writeBetweenLines(std::ostream& out, const char* text, std::size_t size);
+
 // The part of a path after its last '/', else after its last '\\', else the whole path.
 const char* baseFileName(const char* path);
 
@@ -77,6 +84,7 @@ public:
 private:
     void Init(const char* file, unsigned line, unsigned level);
     void Flush();
+    void deliver();
     BaseLogger* receiver() const;
 
     BaseLogger* mLogger;

@@ -5,6 +5,8 @@
 // (position.y + dy) up by cheight; its top lies in row y + height, or one lower when cheight
 // falls short of that row. Each edge is kept as a block coordinate plus an offset that was moved
 // into the neighbouring block once if it left its own.
+#include <cmath>
+
 #include "zb/physics/physicsdata.h"
 #include "zb/physics/sensorgeometry.h"
 #include "zb/world/block.h"
@@ -28,15 +30,24 @@ struct BoxEdges {
     }
 };
 
+// The largest float not above v, for v in [0, 1): an offset that stays in its cell.
+inline float roundedDown(double v) {
+    float f = static_cast<float>(v);
+    return f > v ? std::nextafter(f, 0.0f) : f;
+}
+
 inline BoxEdges boxEdgesAt(const PhysicsData& d, const WorldPosition& p) {
-    BoxEdges e{p.x,
-               p.x,
-               p.y,
-               p.y + static_cast<unsigned>(d.height),
-               p.dx - d.halfCWidth,
-               p.dx + d.halfCWidth,
-               p.dy,
-               p.dy + d.cheight - static_cast<float>(d.height)};
+    // The top is taken in double: a float sum dy + cheight lies on the coarser grid of cheight
+    // (2 to 4 for an actor), and its rounding could lift a top a hair below a row border onto it,
+    // into the block above, or hand a head stop a float step of error that ends the feet inside
+    // the floor. Its row is decided first, then its offset rounded down, so it stays in that row.
+    unsigned topRow = p.y + static_cast<unsigned>(d.height);
+    double top = static_cast<double>(p.dy) + static_cast<double>(d.cheight) - d.height;
+    if (top < 0.0) {
+        topRow -= 1;
+        top += 1.0;
+    }
+    BoxEdges e{p.x, p.x, p.y, topRow, p.dx - d.halfCWidth, p.dx + d.halfCWidth, p.dy, roundedDown(top)};
     if (e.rightDX > 1.0f) {
         e.rightX += 1;
         e.rightDX -= 1.0f;
@@ -44,10 +55,6 @@ inline BoxEdges boxEdgesAt(const PhysicsData& d, const WorldPosition& p) {
     if (e.leftDX < 0.0f) {
         e.leftX -= 1;
         e.leftDX += 1.0f;
-    }
-    if (e.topDY < 0.0f) {
-        e.topY -= 1;
-        e.topDY += 1.0f;
     }
     return e;
 }

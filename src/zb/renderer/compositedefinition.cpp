@@ -58,14 +58,14 @@ void fillPart(const SpriteManager& sprites, const DefinitionFields& def, const l
     child.index = static_cast<std::int16_t>(shape.part);
     child.numChildren = shape.numChildren;
     child.children = shape.children;
-    if (!components[shape.key]) {
+    std::string label = std::string("components.") + shape.key;
+    if (!def.field(components, shape.key, label.c_str())) {
         if (shape.required)
             LOG_FATAL(log) << "Check failed: !true: sprite_template.components." << shape.key
                            << " doesn't exist but is required!";
         child.present = false;
         return;
     }
-    std::string label = std::string("components.") + shape.key;
     unsigned id = sprites.getSpriteMapId(def.string(components, shape.key, label.c_str()));
     if (id != InvalidID) {
         child.modes = *sprites.spriteMaps().get(id);

@@ -4,8 +4,16 @@
 // definition, its name and the field, instead of the binding library's anonymous cast error.
 #include <luabind/object.hpp>
 #include <string>
+#include <vector>
 
 namespace zb {
+
+// Every field of a definition table that the loader reads, as kind and label joined by a dot:
+// "sprite.width", "sprite.frames.dx", "sprite_template.components.legs". The loader reads fields
+// through checkField and DefinitionFields only, which refuse any other, and the modding guide
+// (docs/modding.md) names each of them.
+const std::vector<std::string>& definitionFieldNames();
+bool isDefinitionField(const char* kind, const std::string& label);
 
 struct DefinitionFields {
     const char* kind;  // "sprite", "sprite_map", "sprite_template"
@@ -19,6 +27,9 @@ struct DefinitionFields {
     bool boolean(const luabind::object& table, const char* key, bool fallback,
                  const char* label = nullptr) const;
     std::string string(const luabind::object& table, const char* key, const char* label = nullptr) const;
+
+    // The value of a listed field, present or not.
+    luabind::object field(const luabind::object& table, const char* key, const char* label = nullptr) const;
 
     // Fatal unless the value has the Lua type `luaType` (LUA_TNUMBER, ...).
     void expectType(const luabind::object& value, int luaType, const char* label) const;

@@ -1,11 +1,13 @@
 #include "zb/renderer/definitionloader.h"
 
 #include "zb/logging/log.h"
+#include "zb/renderer/definitionfields.h"
 #include "zb/system/luaspec.h"
 
 namespace zb {
 
 void checkField(const char* kind, const luabind::object& o, const char* field) {
+    DefinitionFields{kind, ""}.field(o, field);
     CHECK(o[field]) << kind << " expected \"" << field << "\" field";
 }
 

@@ -6,11 +6,12 @@
 #include <algorithm>
 
 #include "zb/logging/log.h"
+#include "zb/renderer/mediafiles.h"
 
 namespace zb {
 
-SheetWatcher::SheetWatcher(TextureManager& textures, unsigned framesPerCheck)
-    : mTextures(textures), mFramesPerCheck(std::max(framesPerCheck, 1u)) {
+SheetWatcher::SheetWatcher(TextureManager& textures, unsigned framesPerCheck, ReadImage read)
+    : mTextures(textures), mFramesPerCheck(std::max(framesPerCheck, 1u)), mRead(std::move(read)) {
     watchNewSheets();
 }
 
@@ -58,7 +59,7 @@ void SheetWatcher::watchNewSheets() {
 
 void SheetWatcher::changed(Sheet& sheet) {
     sf::Image image;
-    if (!image.loadFromFile(sheet.full)) {
+    if (!mRead(sheet.full, image)) {
         LOG_WARN(log) << "Sheet " << sheet.relative
                       << " changed but does not load as an image; keeping its old pixels";
         return;

@@ -3,14 +3,17 @@
 // within a second. It compares a sheet's modification time and size with what it saw last, and
 // reads a changed sheet once: the image it decodes is what the texture manager puts in place, so
 // a second save landing meanwhile cannot break the reload. One that does not load (caught
-// half-written, or broken) is reported with a WARN line and tried again at its next change.
+// half-written, broken, or replaced by something that is not a regular file, which is never
+// waited on) is reported with a WARN line and tried again at its next change.
 //
 // The sheets are checked round-robin, ceil(sheets / framesPerCheck) of them per frame starting at
 // mNext, so each is looked at once every framesPerCheck frames and no frame pays for all of them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "zb/renderer/mediafiles.h"
 #include "zb/renderer/texturemanager.h"
 
 namespace zb {
@@ -20,7 +23,11 @@ public:
     // Each sheet about twice a second at 60 frames a second.
     static constexpr unsigned DEFAULT_FRAMES_PER_CHECK = 30;
 
-    explicit SheetWatcher(TextureManager& textures, unsigned framesPerCheck = DEFAULT_FRAMES_PER_CHECK);
+    // How a changed sheet is read; tests wrap it to save again right after the read.
+    using ReadImage = std::function<bool(const std::string& file, sf::Image& image)>;
+
+    explicit SheetWatcher(TextureManager& textures, unsigned framesPerCheck = DEFAULT_FRAMES_PER_CHECK,
+                          ReadImage read = loadImageFile);
 
     // Once per frame: checks the next few sheets.
     void frame();
@@ -51,6 +58,7 @@ private:
 
     TextureManager& mTextures;
     unsigned mFramesPerCheck;
+    ReadImage mRead;
     std::size_t mNext = 0;            // the sheet the next frame starts at
     std::size_t mKnownResources = 0;  // resources of mTextures already looked at
     std::vector<Sheet> mSheets;

@@ -27,12 +27,13 @@ using Frame = AnimatedSprite::Frame;
 void readPivots(const DefinitionFields& def, const luabind::object& table, int numPivots, Pivots& pivots,
                 const char* var, const char* field) {
     for (int p = 0; p < numPivots; ++p) {
-        if (!(table[pivotNames[p][0]] and table[pivotNames[p][1]]))
+        std::string xLabel = std::string(field) + "." + pivotNames[p][0];
+        std::string yLabel = std::string(field) + "." + pivotNames[p][1];
+        if (!(def.field(table, pivotNames[p][0], xLabel.c_str()) and
+              def.field(table, pivotNames[p][1], yLabel.c_str())))
             LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
                            << "[pivotNames[p][1]]: sprite." << field << " missing pivots \""
                            << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
-        std::string xLabel = std::string(field) + "." + pivotNames[p][0];
-        std::string yLabel = std::string(field) + "." + pivotNames[p][1];
         pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0, xLabel.c_str()));
         pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0, yLabel.c_str()));
     }
@@ -45,8 +46,8 @@ int runningCoordinate(const DefinitionFields& def, const luabind::object& frame,
                       const char* deltaKey, int& last) {
     std::string label = std::string("frames.") + key;
     std::string deltaLabel = std::string("frames.") + deltaKey;
-    if (frame[key]) return last = def.integer(frame, key, 0, label.c_str());
-    if (frame[deltaKey])
+    if (def.field(frame, key, label.c_str())) return last = def.integer(frame, key, 0, label.c_str());
+    if (def.field(frame, deltaKey, deltaLabel.c_str()))
         return static_cast<std::int16_t>(static_cast<std::int64_t>(last) +
                                          def.integer(frame, deltaKey, 0, deltaLabel.c_str()));
     return 0;
@@ -148,7 +149,7 @@ void copySprite(SpriteManager& sprites, const DefinitionFields& def, const luabi
     // clang-format on
     Sprite copy = *sprites.getSprite(csid);
     Sprite& registered = *sprites.getSprite(registerSprite(sprites, def.name, copy));
-    luabind::object transform = o["transform"];
+    luabind::object transform = def.field(o, "transform");
     if (transform) {
         def.expectType(transform, LUA_TNUMBER, "transform");
         if (luabind::object_cast<double>(transform) == 1) mirror(registered);
@@ -166,10 +167,10 @@ void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, c
     a.duration = def.number(o, "duration", 0);
     a.loop = def.boolean(o, "loop", false);
     a.numPivots = numPivots;
-    luabind::object frames = o["frames"];
+    luabind::object frames = def.field(o, "frames");
     if (frames && luabind::type(frames) == LUA_TTABLE)
         a.frames = readFrameList(def, frames, a);
-    else if (o["framestrip"])
+    else if (def.field(o, "framestrip"))
         a.frames = readFrameStrip(def, o, a);
     else
         LOG_FATAL(log) << "Sprite is animated but has no \"frames\" or \"framestrip\"";
@@ -216,7 +217,7 @@ void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, co
     DefinitionFields def{"sprite", ""};
     def.name = def.string(o, "name");
     LOG_INFO(log) << "Loading core sprite: " << def.name;
-    if (o["copy_sprite"]) return copySprite(sprites, def, o);
+    if (def.field(o, "copy_sprite")) return copySprite(sprites, def, o);
 
     checkField("sprite", o, "sprite_sheet");
     checkField("sprite", o, "width");

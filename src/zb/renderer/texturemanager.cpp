@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include "zb/logging/log.h"
+#include "zb/renderer/mediafiles.h"
 
 namespace zb {
 
@@ -27,7 +28,7 @@ std::unique_ptr<sf::Texture> ResourceManager<sf::Texture>::_add(const path& rela
         return nullptr;
     }
     sf::Image image;
-    bool success = image.loadFromFile(full.string());
+    bool success = loadImageFile(full.string(), image);
     CHECK(success) << "Error loading " << full;
     image.createMaskFromColor(MASK_COLOUR, 0);
     auto texture = std::make_unique<sf::Texture>();
@@ -42,7 +43,7 @@ void ResourceManager<sf::Texture>::fileChanged(const path& relative) {
     path full = mRootPath / relative;
     LOG_INFO(log) << "Reloading " << full;
     sf::Image image;
-    bool success = image.loadFromFile(full.string());
+    bool success = loadImageFile(full.string(), image);
     CHECK(success) << "Error reloading " << full;
     success = replacePixels(id, image);
     CHECK(success);
@@ -55,12 +56,15 @@ void ResourceManager<sf::Texture>::reload(const path& relative, sf::Image image)
     unsigned largest = sf::Texture::getMaximumSize();
     // Checked first: the graphics library's own refusal would be logged on stderr as an error.
     bool fits = size.x > 0 && size.y > 0 && size.x <= largest && size.y <= largest;
-    if (fits) LOG_INFO(log) << "Reloading " << mRootPath / relative;
-    if (!fits || !replacePixels(id, image)) {
+    if (!fits) {
         LOG_WARN(log) << "Sheet " << relative << " is " << size.x << " x " << size.y
                       << " pixels, which no texture of this graphics card can hold (at most " << largest
                       << " x " << largest << "); keeping its old pixels";
+        return;
     }
+    LOG_INFO(log) << "Reloading " << mRootPath / relative;
+    if (!replacePixels(id, image))
+        LOG_WARN(log) << "Sheet " << relative << " could not be put in its texture; keeping its old pixels";
 }
 
 unsigned ResourceManager<sf::Texture>::reloadableId(const path& relative) const {

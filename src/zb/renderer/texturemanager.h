@@ -15,14 +15,17 @@ public:
     ResourceManager();
 
     // Reloads a loaded ".png" in place (same id, same object) and tells the listeners; a path
-    // that no texture came from, or that is not ".png", changes nothing.
+    // that no texture came from, or that is not ".png", changes nothing. A file that does not load
+    // ends the run, for a caller that must not go on with old pixels; the running game reloads
+    // through reload() instead.
     virtual void fileChanged(const path& relative);
 
     // As fileChanged, from an image the caller has already read from the changed file, for a game
     // that runs on while its sheets are edited: the file is not read again, so a save that lands
     // during the reload cannot make it fail, and nothing here ends the game. An image that no
     // texture of the graphics card can hold (wider or taller than its maximum texture size) is a
-    // WARN line, and the texture keeps its old pixels.
+    // WARN line, and the texture keeps its old pixels; so is one the texture refuses for any other
+    // reason, with a line of its own.
     void reload(const path& relative, sf::Image image);
 
 protected:

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "zb/logging/log.h"
 #include "zb/system/luaspecloader.h"
+#include "zb/system/scriptsandbox.h"
 #include "zb/system/scriptwatchdog.h"
 #include "zb/system/textchunks.h"
 
@@ -48,7 +49,27 @@ void scriptClockHook(lua_State* L, lua_Debug*) {
     lua_error(L);
 }
 
-void requireCoreMain(lua_State* L) {
+// Where the package path prefix puts core.main: "./?.lua" gives ./core/main.lua.
+std::string coreMainFile(std::string luaPath) {
+    for (auto at = luaPath.find('?'); at != std::string::npos; at = luaPath.find('?', at))
+        luaPath.replace(at, 1, "core/main");
+    return luaPath.substr(0, luaPath.find(';'));
+}
+
+// Lua's own message would list the places it looked, not that the game was started from the
+// wrong folder.
+void expectCoreMainInPlace(const std::string& luaPath) {
+    boost::filesystem::path file = coreMainFile(luaPath);
+    boost::system::error_code error;
+    if (boost::filesystem::exists(file, error)) return;
+    boost::filesystem::path here = boost::filesystem::current_path(error);
+    LOG_FATAL(log) << "cannot find " << file << " from the working folder " << here
+                   << ": run the game from its game folder (the one that holds core/main.lua) or through "
+                      "the zorbin-xmas launcher";
+}
+
+void requireCoreMain(lua_State* L, const std::string& luaPath) {
+    expectCoreMainInPlace(luaPath);
     lua_getglobal(L, "require");
     lua_pushstring(L, "core.main");
     if (lua_pcall(L, 1, 1, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(L);
@@ -133,9 +154,10 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     mLuaState = luaL_newstate();
     luaL_openlibs(mLuaState);
     restrictToTextChunks(mLuaState);
+    sandboxScripts(mLuaState);
     setLuaPath(mLuaState, mLuaPath);
     startScriptClock();
-    requireCoreMain(mLuaState);
+    requireCoreMain(mLuaState, mLuaPath);
     LuaSpecLoader::rm = this;
     LuaSpecLoader::sRootPath = mRootPath;
     // The main script itself records under the empty path, whatever an earlier state left here.

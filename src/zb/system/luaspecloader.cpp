@@ -8,6 +8,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include "zb/logging/log.h"
+#include "zb/system/scriptsandbox.h"
 #include "zb/system/textchunks.h"
 
 namespace zb {
@@ -46,6 +47,7 @@ void LuaSpecLoader::installFunctions(lua_State* L) {
                        luabind::def("sprite", &LuaSpecLoader::create_sprite),
                        luabind::def("sprite_map", &LuaSpecLoader::create_sprite_map),
                        luabind::def("sprite_template", &LuaSpecLoader::create_sprite_template)];
+    removeBindingGlobals(L);
 }
 
 void setLuaPath(lua_State* L, const std::string& prefix) {

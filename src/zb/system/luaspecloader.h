@@ -28,7 +28,8 @@ struct LuaSpecLoader {
     static void create_sprite_map(const luabind::object& o);
     static void create_sprite_template(const luabind::object& o);
 
-    // Installs the five functions above as Lua globals.
+    // Installs the five functions above as Lua globals; the binding library's own globals are
+    // not left to scripts.
     static void installFunctions(lua_State* L);
 };
 

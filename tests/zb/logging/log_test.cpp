@@ -82,6 +82,30 @@ TEST(Log, TextThatJustFitsIsKeptWhole) {
     EXPECT_EQ(logLine(2, "a.cpp", 1, text), prefix + text + "\n");
 }
 
+// Text written between log lines may stop mid-line; the next log line on that stream, and only
+// on that stream, starts a line of its own.
+TEST(Log, ALogLineAfterUnfinishedTextStartsALineOfItsOwn) {
+    const struct {
+        std::string between;
+        std::string expected;
+    } cases[] = {
+        {"partial", "INFO  - a.cpp(1): first\npartial\nINFO  - a.cpp(2): second\n"},
+        {"whole\n", "INFO  - a.cpp(1): first\nwhole\nINFO  - a.cpp(2): second\n"},
+        {"two\nlines", "INFO  - a.cpp(1): first\ntwo\nlines\nINFO  - a.cpp(2): second\n"},
+        {"", "INFO  - a.cpp(1): first\nINFO  - a.cpp(2): second\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        std::ostringstream out, other;
+        cpplog::OstreamLogger logger(out);
+        cpplog::LogMessage("a.cpp", 1, cpplog::LL_INFO, &logger).getStream() << "first";
+        cpplog::writeBetweenLines(out, c.between.data(), c.between.size());
+        cpplog::writeBetweenLines(other, "elsewhere", 9);
+        cpplog::LogMessage("a.cpp", 2, cpplog::LL_INFO, &logger).getStream() << "second";
+        EXPECT_EQ(out.str(), c.expected);
+    }
+}
+
 TEST(LogDeath, FatalEndsTheProcessAfterTheWholeLine) {
     EXPECT_EXIT(
         {

@@ -65,6 +65,44 @@ TEST_F(AirCollisionTest, RisingIntoACeilingStopsATenthBelowIt) {
     EXPECT_TRUE(sprites.received.empty());
 }
 
+// A room three rows high holds the 2.9-block box with its top 0.1 below the ceiling when its feet
+// are on the floor, so a head stop there must end exactly on the floor. A float step lower is
+// inside the floor block (cell 0, dy 0.99999994): the next fall then starts inside it and, at x10,
+// its one-block step lands on the block's bottom. A top a hair below the ceiling, whose float sum
+// dy + cheight rounds up onto the ceiling's row, must still be stopped.
+TEST_F(AirCollisionTest, AHeadStopInARoomJustTallEnoughEndsExactlyOnTheFloor) {
+    struct Case {
+        const char* name;
+        float dy, vy;
+        double multiplier;
+    };
+    const Case cases[] = {{"hop at x1", 0.0f, 12.0f, 1.0},
+                          {"higher hop at x1", 0.0f, 25.0f, 1.0},
+                          {"hop at x10", 0.0f, 4.0f, 10.0},
+                          {"top just below the ceiling, at x0.5", 0.0999998f, 4.75f, 0.5}};
+    const float cheight = 2.9f;
+    ASSERT_LT(double(0.0999998f) + double(cheight), 3.0);
+    ASSERT_EQ(0.0999998f + cheight, 3.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build({"####################", "#..................#", "#..................#", "#..................#",
+               "####################"});
+        spawnActor(11, 1, 0.5358f, c.dy, false);
+        vx() = -1.764f;
+        vy() = c.vy;
+        frame(c.multiplier * DT);
+        EXPECT_EQ(vy(), 0.0f);
+        EXPECT_EQ(cellY(), 1u);
+        EXPECT_EQ(dy(), 0.0f);
+        for (int i = 0; i < 10 && !onGround(); ++i) {
+            frame(c.multiplier * DT);
+            EXPECT_EQ(cellY(), 1u) << "frame " << i;
+        }
+        EXPECT_TRUE(onGround());
+        EXPECT_EQ(feetY(), 1.0);
+    }
+}
+
 TEST_F(AirCollisionTest, WallInTheAirStopsTheDrawnBoxAtIt) {
     build({"......#.", "......#.", "......#.", "......#.", "......#.", "......#.", "......#.", "......#."});
     spawnActor(4, 3, 0.5f, 0.0f, false);

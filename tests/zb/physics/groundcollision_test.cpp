@@ -6,45 +6,58 @@ namespace {
 
 class GroundCollisionTest : public zbtest::PhysicsTest {};
 
-TEST_F(GroundCollisionTest, WalkingUpARampAndOnOverItsTop) {
-    build({"..........", "..........", "..........", "..........", "...../####", "##########"});
-    spawnActor(2, 1, 0.5f, 0.0f, true);
-    holdWalk(6.0f);
-    int framesOnRamp = 0;
-    for (int i = 0; i < 90 && feetX() < 8.5; ++i) {
-        frame();
-        ASSERT_TRUE(onGround()) << "frame " << i;
-        if (cellX() == 5 && cellY() == 1) {
-            ++framesOnRamp;
-            EXPECT_NEAR(dy(), dx(), 1e-5) << "frame " << i;
-        } else {
-            EXPECT_NEAR(dy(), 0.0f, 1e-5) << "frame " << i;
+// Walking right over a ramp in cell (rampX, 1): on it the feet follow its face, off it they stand
+// level on the flat ground at either end, and never sink below the lower ground's top.
+TEST_F(GroundCollisionTest, WalkingOverARampFollowsItsFace) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        unsigned startX, startY;
+        unsigned rampX;
+        bool mirrored;  // falls to the right: the face is at dy = 1 - dx
+        double goalX;
+        unsigned endY;
+    };
+    const Case cases[] = {
+        {"up and on over its top",
+         {"..........", "..........", "..........", "..........", "...../####", "##########"},
+         2,
+         1,
+         5,
+         false,
+         8.5,
+         2},
+        {"down onto the ground below",
+         {"..........", "..........", "..........", "..........", "####\\.....", "##########"},
+         1,
+         2,
+         4,
+         true,
+         7.5,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.picture);
+        spawnActor(c.startX, c.startY, 0.5f, 0.0f, true);
+        holdWalk(6.0f);
+        int framesOnRamp = 0;
+        for (int i = 0; i < 90 && feetX() < c.goalX; ++i) {
+            frame();
+            ASSERT_TRUE(onGround()) << "frame " << i;
+            if (cellX() == c.rampX && cellY() == 1) {
+                ++framesOnRamp;
+                EXPECT_NEAR(dy(), c.mirrored ? 1.0f - dx() : dx(), 1e-5) << "frame " << i;
+            } else {
+                EXPECT_NEAR(dy(), 0.0f, 1e-5) << "frame " << i;
+            }
+            EXPECT_GE(feetY(), 1.0 - 1e-6);
         }
-        EXPECT_GE(feetY(), 1.0 - 1e-6);
+        EXPECT_GE(framesOnRamp, 8);
+        EXPECT_GE(feetX(), c.goalX);
+        EXPECT_EQ(cellY(), c.endY);
+        EXPECT_NEAR(dy(), 0.0f, 1e-6);
     }
-    EXPECT_GE(framesOnRamp, 8);
-    EXPECT_GE(feetX(), 8.5);
-    EXPECT_EQ(cellY(), 2u);
-    EXPECT_NEAR(dy(), 0.0f, 1e-6);
-}
-
-TEST_F(GroundCollisionTest, WalkingDownARampOntoTheGroundBelow) {
-    build({"..........", "..........", "..........", "..........", "####\\.....", "##########"});
-    spawnActor(1, 2, 0.5f, 0.0f, true);
-    holdWalk(6.0f);
-    int framesOnRamp = 0;
-    for (int i = 0; i < 90 && feetX() < 7.5; ++i) {
-        frame();
-        ASSERT_TRUE(onGround()) << "frame " << i;
-        if (cellX() == 4 && cellY() == 1) {
-            ++framesOnRamp;
-            EXPECT_NEAR(dy(), 1.0f - dx(), 1e-5) << "frame " << i;
-        }
-    }
-    EXPECT_GE(framesOnRamp, 8);
-    EXPECT_GE(feetX(), 7.5);
-    EXPECT_EQ(cellY(), 1u);
-    EXPECT_NEAR(dy(), 0.0f, 1e-6);
 }
 
 TEST_F(GroundCollisionTest, WalkingOffAnEdgeFallsFromTheNextFrame) {

@@ -1,13 +1,17 @@
 #include "zb/renderer/sheetwatcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <SFML/System/Err.hpp>
 #include <algorithm>
 #include <boost/filesystem.hpp>
-#include <functional>
+#include <sstream>
 
 #include "zbtest/glcontext.h"
 #include "zbtest/logcapture.h"
+#include "zbtest/namedpipe.h"
 #include "zbtest/temproot.h"
 
 namespace {
@@ -17,16 +21,6 @@ using zbtest::TempRoot;
 struct Recorder : zb::ResourceManagerListener<sf::Texture> {
     void onResourceChanged(unsigned id, sf::Texture*) override { ids.push_back(id); }
     std::vector<unsigned> ids;
-};
-
-// A texture manager whose sheet can be saved again the moment a reload of the file is asked for:
-// an editor's second save of a large sheet landing while the first is being reloaded.
-struct Textures : zb::TextureManager {
-    void fileChanged(const path& relative) override {
-        if (savedAgain) savedAgain();
-        zb::TextureManager::fileChanged(relative);
-    }
-    std::function<void()> savedAgain;
 };
 
 class SheetWatcherTest : public ::testing::Test {
@@ -58,11 +52,17 @@ protected:
         image.create(width, height, colour);
         edit(relative, image);
     }
+    // The same, with the modification time set to the nanosecond.
+    void editAt(const std::string& relative, sf::Color colour, std::time_t seconds, long nanoseconds) {
+        edit(relative, colour);
+        const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (root / relative).c_str(), times, 0), 0);
+    }
     sf::Color pixel(unsigned id) { return textures.get(id)->copyToImage().getPixel(0, 0); }
 
     TempRoot root;
     zbtest::GlContext gl;
-    Textures textures;
+    zb::TextureManager textures;
     Recorder recorder;
     int edits = 0;
 };
@@ -128,23 +128,66 @@ TEST_F(SheetWatcherTest, AHalfWrittenSheetWarnsAndWaitsForItsNextChange) {
     EXPECT_EQ(pixel(0), sf::Color::Red);
 }
 
+// An editor's second save landing just after the watcher read the first: what it read is shown,
+// and the second save is a change of its own, met at the next check.
 TEST_F(SheetWatcherTest, ASaveDuringTheReloadDoesNotUndoTheVersionRead) {
-    zb::SheetWatcher watcher(textures);
+    int reads = 0;
+    auto readThenSaveAgain = [&](const std::string& file, sf::Image& image) {
+        bool loaded = zb::loadImageFile(file, image);
+        if (++reads == 1) edit("a.png", "\x89PNG\r\n\x1a\n half");
+        return loaded;
+    };
+    zb::SheetWatcher watcher(textures, zb::SheetWatcher::DEFAULT_FRAMES_PER_CHECK, readThenSaveAgain);
     zbtest::LogCapture log;
     edit("a.png", sf::Color::Red);
-    textures.savedAgain = [this] { edit("a.png", "\x89PNG\r\n\x1a\n half"); };
     watcher.check();
+    EXPECT_EQ(reads, 1);
     EXPECT_EQ(recorder.ids, std::vector<unsigned>{0});
     EXPECT_EQ(pixel(0), sf::Color::Red);
+    EXPECT_EQ(log.text().find("WARN"), std::string::npos) << log.text();
 
-    // The half-written save is a change of its own, met at the next check.
-    textures.savedAgain = nullptr;
-    edit("a.png", "\x89PNG\r\n\x1a\n half");
     watcher.check();
+    EXPECT_EQ(reads, 2);
     EXPECT_EQ(pixel(0), sf::Color::Red);
     EXPECT_TRUE(
         log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
         << log.text();
+}
+
+// A file system keeps nanoseconds: two saves within one second, of the same size, are two changes.
+TEST_F(SheetWatcherTest, SavesWithinOneSecondOfTheSameSizeAreEachSeen) {
+    zb::SheetWatcher watcher(textures);
+    const std::time_t second = boost::filesystem::last_write_time(root / "a.png") + 100;
+    editAt("a.png", sf::Color::Red, second, 100);
+    watcher.check();
+    EXPECT_EQ(pixel(0), sf::Color::Red);
+    auto size = boost::filesystem::file_size(root / "a.png");
+    editAt("a.png", sf::Color::Blue, second, 600000000);
+    ASSERT_EQ(boost::filesystem::file_size(root / "a.png"), size) << "the case needs saves of one size";
+    watcher.check();
+    EXPECT_EQ(pixel(0), sf::Color::Blue);
+    EXPECT_EQ(recorder.ids, (std::vector<unsigned>{0, 0}));
+}
+
+// A pipe, which an ordinary open would wait on for ever, is a sheet that does not load.
+TEST_F(SheetWatcherTest, ASheetReplacedByANamedPipeWarnsWithoutWaiting) {
+    zb::SheetWatcher watcher(textures);
+    zbtest::LogCapture log;
+    {
+        zbtest::NamedPipe pipe(root / "a.png");
+        ASSERT_TRUE(pipe.ok());
+        watcher.check();
+        EXPECT_FALSE(pipe.waitedOn());
+    }
+    EXPECT_TRUE(recorder.ids.empty());
+    EXPECT_EQ(pixel(0), sf::Color::Green);
+    EXPECT_TRUE(
+        log.hasLine("WARN", "Sheet \"a.png\" changed but does not load as an image; keeping its old pixels"))
+        << log.text();
+    boost::filesystem::remove(root / "a.png");
+    root.png("a.png", 1, 1, sf::Color::Blue);
+    watcher.check();
+    EXPECT_EQ(pixel(0), sf::Color::Blue);
 }
 
 TEST_F(SheetWatcherTest, ASheetGrownPastTheLargestTextureWarnsAndKeepsItsPixels) {
@@ -157,7 +200,12 @@ TEST_F(SheetWatcherTest, ASheetGrownPastTheLargestTextureWarnsAndKeepsItsPixels)
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         zbtest::LogCapture log;
         edit("a.png", sf::Color::Red, c.width, c.height);
+        // Refused before the graphics library could print its own complaint.
+        std::ostringstream graphicsLibrary;
+        std::streambuf* stderrBuffer = sf::err().rdbuf(graphicsLibrary.rdbuf());
         watcher.check();
+        sf::err().rdbuf(stderrBuffer);
+        EXPECT_EQ(graphicsLibrary.str(), "");
         EXPECT_TRUE(recorder.ids.empty());
         EXPECT_EQ(pixel(0), sf::Color::Green);
         std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);

@@ -1,6 +1,7 @@
 #include "zb/system/luaspec.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -192,13 +193,6 @@ struct FatalScript {
     std::string fatal;    // the FATAL line's text; "$root" stands for the temporary folder
 };
 
-std::string withRoot(std::string text, const ScriptRoot& root) {
-    const std::string marker = "$root";
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
-        text.replace(at, marker.size(), root.dir().string());
-    return text;
-}
-
 const FatalScript FATAL_SCRIPTS[] = {
     {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main"},
     {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>"},
@@ -230,7 +224,7 @@ TEST(LuaSpecManager, TextChunksLoadAsWithLuasOwnLoaders) {
     ScriptRoot root;
     root.script("five.lua", "local a = ... return (a or 2) + 3, x");
     root.write("mod.lua", "return {name = ..., file = select(2, ...)}");
-    auto specs = root.boot(withRoot(R"(
+    auto specs = root.boot(root.withRoot(R"(
         local env = {x = 7}
         load_result = load("return 1")() + load("return ...", "=chunk", "t")(1)
         local pieces = {"return ", "3"}
@@ -245,8 +239,7 @@ TEST(LuaSpecManager, TextChunksLoadAsWithLuasOwnLoaders) {
         local ok, message = pcall(require, "absent")
         require_missing = message:find("module 'absent' not found:", 1, true) and 1 or 0
         local nothing, why = loadfile("$root/res/absent.lua")
-        loadfile_missing = (nothing == nil and why:find("cannot open", 1, true)) and 1 or 0)",
-                                    root));
+        loadfile_missing = (nothing == nil and why:find("cannot open", 1, true)) and 1 or 0)"));
     lua_State* L = specs->getLuaState();
     const std::pair<const char*, int> expected[] = {
         {"load_result", 2},     {"load_reader", 3},      {"load_env", 7},     {"loadfile_result", 8},
@@ -266,7 +259,7 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
     }
 }
 
@@ -306,13 +299,63 @@ TEST(LuaSpecManagerDeath, PrecompiledChunksAreRefusedWhereverTheyAreLoaded) {
         ScriptRoot root;
         root.write(row.file, chunk);
         root.script("hashed.lua", "#!/usr/bin/lua\n" + chunk);
-        if (row.file != "res/main.lua") root.script("main.lua", withRoot(row.mainScript, root));
+        if (row.file != "res/main.lua") root.script("main.lua", root.withRoot(row.mainScript));
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
                 root.manager()->load("main.lua");
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRoot(row.fatal, root)));
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
+    }
+}
+
+// A named pipe would hold an ordinary open until some writer came: every way a script is loaded
+// refuses one at once, naming it, and a script cannot ask to read standard input instead. The
+// alarm ends a child that waits.
+TEST(LuaSpecManagerDeath, ScriptsThatAreNamedPipesAreRefusedAtOnce) {
+    const std::string refused = ": not a regular file";
+    struct Row {
+        const char* what;
+        std::string pipe;  // relative to the temporary folder
+        std::string mainScript;
+        std::string fatal;  // "$root" stands for the temporary folder
+    };
+    const Row rows[] = {
+        {"script named by load_resource", "res/a.lua", "load_resource('a.lua')",
+         "cannot open $root/res/a.lua" + refused},
+        {"script named by reload_resource", "res/a.lua", "reload_resource('a.lua')",
+         "cannot open $root/res/a.lua" + refused},
+        {"core.main", "core/main.lua", "",
+         "error loading module 'core.main' from file '$root/core/main.lua':\n\tcannot open "
+         "$root/core/main.lua" +
+             refused},
+        {"module named by require", "mod.lua", "require('mod')",
+         "error loading module 'mod' from file '$root/mod.lua':\n\tcannot open $root/mod.lua" + refused},
+        {"dofile", "res/a.lua", "dofile('$root/res/a.lua')", "cannot open $root/res/a.lua" + refused},
+        {"loadfile", "res/a.lua", "assert(loadfile('$root/res/a.lua'))",
+         "$root/res/main.lua:1: cannot open $root/res/a.lua" + refused},
+        {"package.searchpath finds it without opening it", "mod.lua",
+         "error(package.searchpath('mod', package.path), 0)", "$root/mod.lua"},
+        {"loadfile of standard input", "", "loadfile()",
+         "$root/res/main.lua:1: bad argument #1 to 'loadfile' (string expected, got no value)"},
+        {"dofile of standard input", "", "dofile()",
+         "$root/res/main.lua:1: bad argument #1 to 'dofile' (string expected, got no value)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.script("main.lua", root.withRoot(row.mainScript));
+        if (!row.pipe.empty()) {
+            boost::filesystem::remove(root / row.pipe);
+            ASSERT_EQ(::mkfifo((root / row.pipe).c_str(), 0644), 0);
+        }
+        EXPECT_EXIT(
+            {
+                alarm(30);
+                zbtest::logToStderr();
+                root.manager()->load("main.lua");
+            },
+            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
     }
 }
 
@@ -345,7 +388,7 @@ TEST(LuaSpecManagerDeath, ARejectedTableIsPrecededByWhereItWasMade) {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
             },
-            ::testing::ExitedWithCode(1), zbtest::errorThenFatal(withRoot(row.error, root), row.fatal));
+            ::testing::ExitedWithCode(1), zbtest::errorThenFatal(root.withRoot(row.error), row.fatal));
     }
 }
 
@@ -427,7 +470,10 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
             missing.boot("");
         },
         ::testing::ExitedWithCode(1),
-        ::testing::ContainsRegex("FATAL - [^\n]*\\): module 'core.main' not found:"));
+        zbtest::fatalLine("cannot find \"" + (missing / "core/main.lua").string() +
+                          "\" from the working folder \"" + missing.dir().string() +
+                          "\": run the game from its game folder (the one that holds core/main.lua) or "
+                          "through the zorbin-xmas launcher"));
     ScriptRoot raising;
     raising.write("core/main.lua", "error('core broke')");
     EXPECT_EXIT(
@@ -441,13 +487,15 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
 
 TEST(LuaSpecManagerDeath, MainScriptMustBeAFileAndIsCheckedAfterCoreMain) {
     ScriptRoot root;
-    root.write("core/main.lua", "io.stderr:write('core main ran\\n')");
+    // Scripts write to standard output only; here it goes where the death test looks.
+    root.write("core/main.lua", "print('core main ran')");
     boost::filesystem::create_directories(root.res() / "dir.lua");
     for (const char* mainScript : {"main.lua", "dir.lua"}) {
         SCOPED_TRACE(mainScript);
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                dup2(STDERR_FILENO, STDOUT_FILENO);
                 root.manager()->load(mainScript);
             },
             ::testing::ExitedWithCode(1),

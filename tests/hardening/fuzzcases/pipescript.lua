@@ -1,0 +1,1 @@
+load_resource("pipe.lua")

@@ -1,0 +1,1 @@
+sprite({name="c",sprite_sheet="pipe.png",width=4,height=4,})
