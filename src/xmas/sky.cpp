@@ -3,7 +3,6 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,16 +54,6 @@ int firstRowWithAlpha(const sf::Image& image) {
         for (unsigned x = 0; x < size.x; ++x)
             if (image.getPixel(x, y).a != 0) return static_cast<int>(y);
     return static_cast<int>(size.y);
-}
-
-// The first row from which every pixel down to the bottom is wholly opaque; the image's height
-// when its last row is not.
-int firstRowOfOpaqueBottom(const sf::Image& image) {
-    sf::Vector2u size = image.getSize();
-    for (unsigned y = size.y; y > 0; --y)
-        for (unsigned x = 0; x < size.x; ++x)
-            if (image.getPixel(x, y - 1).a != 255) return static_cast<int>(y);
-    return 0;
 }
 
 // Whether a star's square with its top-left corner at `corner` overlaps the window, which spans
@@ -216,7 +205,6 @@ Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(
         zb::loadImageFile("core/xmas/entities/xmas/bg.png", picture) && mTexture->loadFromImage(picture);
     CHECK(loaded) << "Couldn't load bg layer!";
     mFirstShownRow = firstRowWithAlpha(picture);
-    mFirstOpaqueRow = std::max(mFirstShownRow, firstRowOfOpaqueBottom(picture));
 }
 
 void Background::update(double) {}
@@ -244,22 +232,14 @@ void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
     if (!mUseShader) return;
     float top = 0.0f;
     std::vector<float> xs = prepare(*target, *camera, top);
-    // The rows above the first shown one are left out. The see-through rows are blended; below
-    // them every texel is opaque, and the shader keeps its alpha, so those rows are drawn with
-    // blending off: the same pixels, without reading the target back. The picture's anchor stays
-    // its top left in both parts.
+    // The rows above the first shown one are left out; the picture's anchor stays its top left.
+    zb::SpritePicture shown;
     sf::Vector2i picture(mTexture->getSize());
-    auto rows = [&](int first, int end) {
-        zb::SpritePicture part;
-        part.rect = sf::IntRect(0, first, picture.x, end - first);
-        part.ay = static_cast<std::int16_t>(-first);
-        mCopies.begin(*target);
-        for (float x : xs) mCopies.picture(*mTexture, part, 0, x, top, LAYER_SCALE, LAYER_SCALE);
-    };
-    rows(mFirstShownRow, mFirstOpaqueRow);
+    shown.rect = sf::IntRect(0, mFirstShownRow, picture.x, picture.y - mFirstShownRow);
+    shown.ay = static_cast<std::int16_t>(-mFirstShownRow);
+    mCopies.begin(*target);
+    for (float x : xs) mCopies.picture(*mTexture, shown, 0, x, top, LAYER_SCALE, LAYER_SCALE);
     mCopies.flush(sf::RenderStates(mShader.get()));
-    rows(mFirstOpaqueRow, picture.y);
-    mCopies.flushOpaque(sf::RenderStates(mShader.get()));
 }
 
 void Background::renderOneCopyEach(sf::RenderTarget* target, zb::Camera* camera) {

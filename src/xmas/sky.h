@@ -82,8 +82,7 @@ private:
 // A picture of hills and pines repeated across the bottom of the window, scrolled by the camera
 // and tinted by the sky. Drawn only with shaders. The picture's top rows are wholly transparent
 // (sky shows through them): the copies start at the first row that shows anything, which leaves
-// the same pixels and spares the shader those rows. Its bottom rows are wholly opaque: those are
-// drawn with blending off.
+// the same pixels and spares the shader those rows.
 class Background {
 public:
     static constexpr float LAYER_SCALE = 2.0f;  // window pixels per picture pixel
@@ -115,8 +114,7 @@ private:
     std::shared_ptr<sf::Texture> mTexture;
     std::shared_ptr<sf::Shader> mShader;
     bool mUseShader;
-    int mFirstShownRow = 0;   // the picture's first row with a pixel not wholly transparent
-    int mFirstOpaqueRow = 0;  // from this row down every pixel is wholly opaque
+    int mFirstShownRow = 0;  // the picture's first row with a pixel not wholly transparent
     zb::SpriteBatch mCopies;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "zb/logging/log.h"
-#include "zb/renderer/opaquedrawing.h"
 #include "zb/renderer/visiblearea.h"
 
 namespace zb {
@@ -80,17 +79,10 @@ void SpriteBatch::drawable(const sf::Drawable& drawable) {
     mTarget->draw(drawable);
 }
 
-void SpriteBatch::flush(sf::RenderStates states) { drawRuns(states, false); }
-
-void SpriteBatch::flushOpaque(sf::RenderStates states) { drawRuns(states, true); }
-
-void SpriteBatch::drawRuns(sf::RenderStates states, bool opaque) {
+void SpriteBatch::flush(sf::RenderStates states) {
     for (const Run& run : mRuns) {
         states.texture = run.texture;
-        if (opaque)
-            drawOpaque(*mTarget, &mVertices[run.first], run.count, sf::Triangles, states);
-        else
-            mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
+        mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
     }
     mVertices.clear();
     mRuns.clear();

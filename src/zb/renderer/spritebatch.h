@@ -35,9 +35,6 @@ public:
     // replaced by each run's own), and empties the batch.
     void flush(sf::RenderStates states = sf::RenderStates::Default);
 
-    // The same with blending off (opaquedrawing.h): for runs whose every pixel drawn is opaque.
-    void flushOpaque(sf::RenderStates states = sf::RenderStates::Default);
-
     // Runs gathered since the last flush.
     std::size_t pendingRuns() const { return mRuns.size(); }
 
@@ -46,8 +43,6 @@ private:
         const sf::Texture* texture;
         std::size_t first, count;  // vertices
     };
-
-    void drawRuns(sf::RenderStates states, bool opaque);
 
     sf::RenderTarget* mTarget = nullptr;
     sf::FloatRect mVisible;  // view units
