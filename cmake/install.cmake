@@ -13,8 +13,6 @@ include(GNUInstallDirs)
 set(ZB_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(ZB_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(ZB_APPSTREAM_ID example.c_seed_943ffc92.zorbin_xmas)
-# The project's web address: the AppStream metadata points at the screenshot published there.
-set(ZB_WEB_ADDRESS https://c-seed-943ffc92.example/zorbin-xmas)
 
 include(${CMAKE_CURRENT_LIST_DIR}/installicons.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/installdocs.cmake)

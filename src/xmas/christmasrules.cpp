@@ -1,5 +1,7 @@
 #include "xmas/christmasrules.h"
 
+#include "xmas/house.h"
+
 #include "zb/system/attreg.h"
 #include "zb/world/noise.h"
 
@@ -7,8 +9,8 @@ namespace xmas {
 
 namespace {
 
-const double START_COLUMN = 2147483652.0;  // the player's start column, 0x80000004
-const double START_ROW = 1207959553.0;     // the player's start row, 0x48000001
+const double START_COLUMN = PLAYER_START.x;
+const double START_ROW = PLAYER_START.y;
 
 bool withinColumnsLeft(unsigned x, unsigned px, unsigned columns) { return x < px && px - x <= columns; }
 bool withinColumnsRight(unsigned x, unsigned px, unsigned columns) { return x > px && x - px <= columns; }

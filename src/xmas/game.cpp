@@ -9,9 +9,6 @@
 
 namespace xmas {
 
-const zb::WorldPosition PLAYER_START{0x80000004, 0x48000001, 0.5f, 0.0f};
-const zb::WorldPosition CAMERA_START{0x80000004, 0x48000007, 0.5f, 0.0f};
-
 Game::Game(LiveInput input) : mInput(std::move(input)) {}
 
 void shutDown(std::unique_ptr<Game> game) {
@@ -68,15 +65,15 @@ void Game::advanceSkyClock(double dt) {
 zb::WorldPosition Game::playerSnapshot() { return positionOf(*G->entitySystem->lookup(mState.playerEntity)); }
 
 void Game::applyRules(const zb::WorldPosition& p) {
-    bool facingRight = G->controller->lookup(0)->facing == 2;
+    bool facingRight = G->controller->lookup(0)->facing == Facing::FacingRight;
     bool caught = huntMoonbugs(*G->entitySystem, mState.moonbugs, p, mState.netSwinging, facingRight,
                                G->moonbugsCaught, attributeAccess);
     if (!mState.xmasTreeLit) {
-        if (!caught || G->moonbugsCaught <= MOONBUGS_NEEDED - 1) return;
+        if (!caught || G->moonbugsCaught < MOONBUGS_NEEDED) return;
         teleportHome();
         mState.xmasTreeLit = true;
     }
-    hopTree(*G->entitySystem->lookup(mState.treeOnEntity));
+    hopTree(*G->entitySystem->lookup(propWithSprite(mState.props, "xmas_tree_on").entity));
 }
 
 void Game::followCamera(const zb::WorldPosition& p, double dt) {

@@ -6,16 +6,14 @@
 
 #include <SFML/Window/Event.hpp>
 
-#include "xmas/hud.h"
+#include "xmas/framedrawing.h"
+#include "xmas/house.h"
 #include "xmas/liveinput.h"
 #include "xmas/loopstate.h"
-#include "zb/renderer/spritebatch.h"
 #include "zb/world/worldposition.h"
 
 namespace xmas {
 
-extern const zb::WorldPosition PLAYER_START;
-extern const zb::WorldPosition CAMERA_START;
 constexpr double SKY_TIME_SCALE = 400.0;  // simulated seconds of sky time per second
 constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a block
 
@@ -85,18 +83,35 @@ private:
     zb::Block* blockUnderMouse();
     void teleportHome();
 
-    // Drawing pieces.
+    // Drawing pieces: FRAME lists the steps, each drawn through the frame's drawing.
+    enum class FrameView { None, Pixels, World };
+    struct FrameStep {
+        FrameView view;
+        void (Game::*draw)(FrameDrawing& drawing, const zb::WorldPosition& p);
+    };
+    static const FrameStep FRAME[];
+    FrameDrawing& frameDrawing();
+    // Leaves the view shown, sets the given one.
+    void showView(FrameView view, FrameView shown, FrameDrawing& drawing);
     sf::Vector2f placed(const zb::WorldPosition& q) const;
-    void drawWorld(const zb::WorldPosition& p);
-    void drawHouseWall(bool opaque);
+    void drawSky(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawBackground(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawHouseWall(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawPropsBehindBlocks(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawBlocks(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawPlayer(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawMoonbugs(FrameDrawing& drawing, const zb::WorldPosition& p);
+    // The moonbugs and, with pivots shown, their markers, into the sink.
+    void gatherMoonbugs(zb::SpriteSink& sink);
+    void drawPropsInFront(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawOverlay(FrameDrawing& drawing, const zb::WorldPosition& p);
+    void drawProps(zb::SpriteSink& sink, PropLayer layer);
     void drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldPosition& q, float raise);
-    void drawMoonbugs(zb::SpriteSink& sink);
-    void drawOverlay();
 
     LiveInput mInput;
     LoopState mState;
-    zb::SpriteBatch mBatch;
-    HelpText mHelp;
+    BatchedDrawing mBatched;
+    OneCallEachDrawing mOneCallEach;
 };
 
 // Ends a run: releases the game and what its state holds (the sheet watcher, sky, font, moonbug

@@ -1,8 +1,7 @@
 #include "xmas/hud.h"
 
 #include "xmas/christmasrules.h"
-
-#include <SFML/Graphics/RectangleShape.hpp>
+#include "zb/renderer/flatrectangle.h"
 
 namespace xmas {
 
@@ -14,9 +13,9 @@ const char* const STORY_TEXT =
     "Click, press, or smash something to start...\nOh and this game has no sound, \n"
     "so please make the sound effects yourself.\n -QK\n";
 
-// The host of the project's homepage (ZB_WEB_ADDRESS in cmake/install.cmake): the whole address
-// would not fit the 800 pixel window.
-const char* const MAKER_ADDRESS = "c-seed-943ffc92.example";
+// The host of the project's web address, from the build: the whole address would not fit the 800
+// pixel window.
+const char* const MAKER_ADDRESS = ZB_WEB_HOST;
 
 namespace {
 
@@ -74,12 +73,8 @@ sf::Text closingText(const sf::Font& font, sf::Vector2f targetSize) {
 void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
     sf::Text text = storyText(font, sf::Vector2f(target.getSize()));
     sf::FloatRect bounds = text.getGlobalBounds();
-    sf::RectangleShape box(sf::Vector2f(bounds.width, bounds.height));
-    box.setPosition(text.getPosition());
-    box.setFillColor(sf::Color(0, 0, 0, 200));
-    box.setOutlineThickness(0);
-    box.setOutlineColor(sf::Color::Black);
-    target.draw(box);
+    target.draw(zb::flatRectangle(text.getPosition(), sf::Vector2f(bounds.width, bounds.height),
+                                  sf::Color(0, 0, 0, 200)));
     target.draw(text);
 }
 

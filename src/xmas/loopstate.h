@@ -8,6 +8,7 @@
 #include <SFML/Graphics/View.hpp>
 
 #include "xmas/christmasrules.h"
+#include "xmas/sceneprops.h"
 #include "xmas/sky.h"
 #include "zb/renderer/sheetwatcher.h"
 #include "zb/world/block.h"
@@ -29,8 +30,7 @@ struct LoopState {
     unsigned playerEntity = 0;
     unsigned playerCompositeComponent = 0;
     std::vector<Moonbug> moonbugs;
-    unsigned treeOffEntity = 0, treeOnEntity = 0, doorEntity = 0;
-    unsigned treeOffSprite = 0, treeOnSprite = 0, doorSprite = 0;
+    std::vector<SceneProp> props;  // one per row of SCENE_PROP_KINDS, in its order
     std::unique_ptr<Sky> sky;
     std::unique_ptr<Background> background;
     sf::View view;          // the world view, refreshed by the camera every frame

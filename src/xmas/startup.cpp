@@ -123,9 +123,11 @@ void Game::createScenery() {
         mState.moonbugs.push_back(bug);
         placeMoonbug(*G->entitySystem->lookup(bug.entity));
     }
-    mState.treeOffEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_off", mState.treeOffSprite);
-    mState.treeOnEntity = createSceneEntity(0x8000000A, 0x48000001, "xmas_tree_on", mState.treeOnSprite);
-    mState.doorEntity = createSceneEntity(0x8000000D, 0x48000001, "door", mState.doorSprite);
+    for (const PropKind& kind : SCENE_PROP_KINDS) {
+        SceneProp prop{&kind, 0, 0};
+        prop.entity = createSceneEntity(kind.place.x, kind.place.y, kind.sprite, prop.spriteComponent);
+        mState.props.push_back(prop);
+    }
 }
 
 }  // namespace xmas

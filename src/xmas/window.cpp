@@ -16,11 +16,9 @@ namespace {
 // was killed) and ends the process itself should it return. Nothing may use the connection again,
 // so the exit skips the destructors, which would.
 int onDisplayLost(Display* display) {
-    bool& fatalUnderWay = cpplog::LogMessage::getSetFatal();
-    if (!fatalUnderWay) {
-        fatalUnderWay = true;  // the line is then written and returns here
+    // Claimed here, the line is then written and returns here.
+    if (!cpplog::LogMessage::getSetFatal().exchange(true))
         LOG_FATAL(zb::log) << "Lost the connection to the display \"" << DisplayString(display) << "\"";
-    }
     std::_Exit(1);
 }
 

@@ -24,7 +24,8 @@ const int house[10][14] = {
 
 void stampHouse(zb::Chunk& chunk) {
     for (unsigned r = 0; r < 10; ++r)
-        for (unsigned k = 0; k < 14; ++k) chunk.at(1 + k, 9 - r) = house[r][k] ? zb::BL_DIRT : zb::BL_AIR;
+        for (unsigned k = 0; k < 14; ++k)
+            chunk.at(HOUSE_LEFT_IN_CHUNK + k, 9 - r) = house[r][k] ? zb::BL_DIRT : zb::BL_AIR;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ namespace xmas {
 // 0x48000000 (its floor) to 0x48000009 (the roof ridge).
 constexpr unsigned HOUSE_CHUNK_X = 0x800000;
 constexpr unsigned HOUSE_CHUNK_Y = 0x480000;
+constexpr unsigned HOUSE_LEFT_IN_CHUNK =
+    1;  // the house's left wall, in the chunk's columns; its floor is row 0
 
 // The game's world: flat ground at y = 0x48000000 with noise-carved dirt below, open sky above,
 // and a small dirt house stamped into the centre chunk when that chunk is created.

@@ -118,6 +118,34 @@ const BrokenCase CASES[] = {
      {Breakage::Replace, MOONBUG, "name = \"moonbug_flying\"", "name = \"moonbug\\0flying\""},
      "Check failed: moonbugSprite!=NULL: ",
      ""},
+    // Definition tables are read raw: their metatables never run, so neither an error nor a
+    // yield can jump through the engine.
+    {"a definition whose __index raises, called through pcall",
+     {Breakage::Append, MAIN, "",
+      "local ok = pcall(sprite, setmetatable({}, {__index = function(t, k) error('caught: ' .. k) end}))\n"
+      "for i = 1, 50 do sprite{ name = 'filler' .. i } end\nerror('a later, unrelated error')\n"},
+     "Check failed: o[\"name\"]: A specification at \"entities/xmas/scenery.lua\" doesn't have a name",
+     "): sprite was defined at ./core/xmas/main.lua:7\nFATAL - "},
+    {"a strict definition table",
+     {Breakage::Append, MAIN, "",
+      "sprite(setmetatable({ name = 'bad' }, {__index = function(t, k) error('index boom ' .. tostring(k)) "
+      "end}))\n"},
+     "Check failed: o[field]: sprite expected \"sprite_sheet\" field",
+     "): sprite \"bad\" was defined at ./core/xmas/main.lua:7\nFATAL - "},
+    {"an error object that is not a string",
+     {Breakage::Append, MAIN, "", "error({})\n"},
+     "./core/xmas/main.lua:7: (error object is a table value)",
+     ""},
+    // Closing the state runs the finalisers still pending; the close request still ends with 0.
+    {"a finaliser that never returns",
+     {Breakage::Append, MAIN, "", "KEEP = setmetatable({}, { __gc = function() while true do end end })\n"},
+     "",
+     "): Lua finalisers still running after 5 seconds at shutdown; ending without them\n"},
+    {"a finaliser that defines sprites at shutdown",
+     {Breakage::Append, MAIN, "",
+      "KEEP = setmetatable({}, {__gc = function() for i = 1, 20000 do sprite{ name = 'late' .. i } end end})\n"},
+     "",
+     ""},
     // Each door out of the game, tried by the last line of the main script.
     {"os.execute",
      {Breakage::Append, MAIN, "", "os.execute('true')\n"},

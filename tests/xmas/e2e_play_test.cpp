@@ -40,6 +40,8 @@ PixelBox where(const Picture& p, Rgb colour) { return p.bounds(p.whole(), exactl
 
 bool bright(Rgb c) { return c.r >= 100 || c.b >= 100; }
 
+bool notTile(Rgb c) { return !(c == TILE); }
+
 PixelBox shrunk(PixelBox box, int by) {
     return {box.left + by, box.top + by, box.right - by, box.bottom - by};
 }
@@ -164,6 +166,19 @@ protected:
         return shot;
     }
 
+    // A point below the help text and well away from Zorbin whose square of `half` pixels about it
+    // passes `wanted` in `p`: deep inside ground or sky.
+    static bool pickSquare(const Picture& p, const zbtest::PixelTest& wanted, int half, int& px, int& py) {
+        PixelBox face = where(p, ZORBIN_FACE);
+        for (py = 120; py < p.height - half; py += 8)
+            for (px = half; px < p.width - half; px += 8) {
+                if (std::abs(px - (face.left + face.right) / 2) < 100) continue;
+                PixelBox square = around(px, py, half);
+                if (p.count(square, wanted) == square.width() * square.height()) return true;
+            }
+        return false;
+    }
+
     void clickRight(int px, int py) {
         ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(px) + " " +
                             std::to_string(py)));
@@ -205,15 +220,33 @@ TEST_F(PlayedGame, StoryGivesWayToHelpOnAKeyAndZZoomsIn) {
     EXPECT_TRUE(waitForLog("): Zoom: 4\n", 10.0)) << game->log();
 }
 
+// The display repeats a held key; the game takes a held Z as one press. Pressing P afterwards
+// shows when the game has handled every repeat sent before it.
+TEST_F(PlayedGame, HoldingZZoomsOnce) {
+    startPlaying();
+    x->watchKeyPresses(window);
+    ASSERT_TRUE(xdotool("keydown z"));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (x->keyPressesSeen() < 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(xdotool("keyup z"));
+    ASSERT_GE(x->keyPressesSeen(), 4) << "the display did not repeat the held key";
+    press("p");
+    ASSERT_TRUE(waitForLog("): Show Pivots And Anchors: 1\n", 60.0)) << game->log();
+    std::string log = game->log();
+    EXPECT_NE(log.find("): Zoom: 4\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("): Zoom: 5\n"), std::string::npos) << log;
+}
+
 TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
     startPlaying();
     int houseLeft = where(shot, HOUSE_WALL).left;
+    // Held until the house has moved: a loaded machine runs fewer frames a second.
     ASSERT_TRUE(xdotool("keydown d"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    bool moved = waitFor(
+        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 60.0);
     ASSERT_TRUE(xdotool("keyup d"));
-    EXPECT_TRUE(waitFor(
-        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 5.0))
-        << "house from x " << houseLeft << " to " << where(shot, HOUSE_WALL).left;
+    EXPECT_TRUE(moved) << "house from x " << houseLeft << " to " << where(shot, HOUSE_WALL).left;
 
     // How far Zorbin's face is below the top of the house: the camera lags behind a jump, so
     // this is his height in the world, not on the screen.
@@ -222,32 +255,50 @@ TEST_F(PlayedGame, HoldingDMovesTheHouseLeftAndWJumps) {
         PixelBox house = where(p, HOUSE_WALL);
         return face.empty() || house.empty() ? 1 << 20 : face.top - house.top;
     };
-    // Out of the door, with nothing overhead: a slow machine runs fewer frames in that second.
+    // Out of the door and clear of the wall above it: nothing overhead.
     ASSERT_TRUE(xdotool("keydown d"));
     bool outside = waitFor(
         [&](const Picture& p) {
             PixelBox face = where(p, ZORBIN_FACE);
-            return !face.empty() && face.left > where(p, HOUSE_WALL).right + BLOCK_PIXELS;
+            return !face.empty() && face.left > where(p, HOUSE_WALL).right + 3 * BLOCK_PIXELS;
         },
-        10.0);
+        60.0);
     ASSERT_TRUE(xdotool("keyup d"));
     ASSERT_TRUE(outside) << "Zorbin did not leave the house";
     Picture standing = settled([](Rgb c) { return c == TILE || c == ZORBIN_FACE; });
     int before = depth(standing);
     ASSERT_LT(before, 1 << 20) << "Zorbin or the house is not on the screen";
     ASSERT_TRUE(xdotool("keydown w"));
-    bool rose = waitFor([&](const Picture& p) { return depth(p) < before - 2 * BLOCK_PIXELS; }, 2.0);
+    bool rose = waitFor([&](const Picture& p) { return depth(p) < before - 2 * BLOCK_PIXELS; }, 60.0);
     ASSERT_TRUE(xdotool("keyup w"));
     EXPECT_TRUE(rose) << "face " << before << " px below the house top, then " << depth(shot);
 }
 
 TEST_F(PlayedGame, KeysHeldWhileAnotherWindowHasTheFocusDoNothing) {
     startPlaying();
-    int houseLeft = where(settled(exactly(HOUSE_WALL)), HOUSE_WALL).left;
+    Picture before = settled(exactly(HOUSE_WALL));
+    int houseLeft = where(before, HOUSE_WALL).left;
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(pickSquare(before, notTile, 2 * BLOCK_PIXELS, sx, sy)) << "no open sky on the screen";
     x->focus(x->openOtherWindow());
+    // Held while the game shows it runs frames: a right click on open sky, which the game takes
+    // without the focus, paints a block there a frame or two later, and the next takes it away.
+    // Twenty frames of a walk would move the house by more than a block.
+    // A walk moves the view, and the painted block with it: the wait ends then too.
     ASSERT_TRUE(xdotool("keydown d"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    bool framesRan = true, moved = false;
+    for (int click = 0; click < 10 && framesRan && !moved; ++click) {
+        clickRight(sx, sy);
+        bool dirt = click % 2 == 0;
+        framesRan = waitFor(
+            [&](const Picture& p) {
+                moved = where(p, HOUSE_WALL).left != houseLeft;
+                return moved || (p.at(sx, sy) == TILE) == dirt;
+            },
+            60.0);
+    }
     ASSERT_TRUE(xdotool("keyup d"));
+    ASSERT_TRUE(framesRan) << "the game did not paint where it was clicked";
     EXPECT_EQ(where(settled(exactly(HOUSE_WALL)), HOUSE_WALL).left, houseLeft) << "Zorbin walked";
 
     // Where the focus follows the pointer, the display names no window as focused, yet the keys
@@ -255,7 +306,7 @@ TEST_F(PlayedGame, KeysHeldWhileAnotherWindowHasTheFocusDoNothing) {
     x->letFocusFollowThePointer();
     ASSERT_TRUE(xdotool("keydown d"));
     bool walked = waitFor(
-        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 5.0);
+        [&](const Picture& p) { return where(p, HOUSE_WALL).left < houseLeft - 2 * BLOCK_PIXELS; }, 60.0);
     ASSERT_TRUE(xdotool("keyup d"));
     EXPECT_TRUE(walked) << "the keys did not count with the focus following the pointer";
 }
@@ -265,21 +316,10 @@ TEST_F(PlayedGame, RightClickRemovesTheGroundBlockAndAddsDirtOnAir) {
     Picture before = settled(exactly(TILE));
     PixelBox face = where(before, ZORBIN_FACE);
     ASSERT_FALSE(face.empty());
-    // Points well away from Zorbin, below the help text, deep inside ground or sky.
-    auto pick = [&](const zbtest::PixelTest& wanted, int half, int& px, int& py) {
-        for (py = 120; py < before.height - half; py += 8)
-            for (px = half; px < before.width - half; px += 8) {
-                if (std::abs(px - (face.left + face.right) / 2) < 100) continue;
-                PixelBox square = around(px, py, half);
-                if (before.count(square, wanted) == square.width() * square.height()) return true;
-            }
-        return false;
-    };
     auto isTile = exactly(TILE);
-    auto notTile = [](Rgb c) { return !(c == TILE); };
     int gx = 0, gy = 0, ax = 0, ay = 0;
-    ASSERT_TRUE(pick(isTile, BLOCK_PIXELS, gx, gy)) << "no ground on the screen";
-    ASSERT_TRUE(pick(notTile, 2 * BLOCK_PIXELS, ax, ay)) << "no open sky on the screen";
+    ASSERT_TRUE(pickSquare(before, isTile, BLOCK_PIXELS, gx, gy)) << "no ground on the screen";
+    ASSERT_TRUE(pickSquare(before, notTile, 2 * BLOCK_PIXELS, ax, ay)) << "no open sky on the screen";
 
     struct Case {
         const char* what;

@@ -29,60 +29,41 @@ TEST_F(Game, KeysDoNothingButDismissWhileTheStoryShows) {
     heldKeys.insert(sf::Keyboard::D);
     for (int i = 0; i < 5; ++i) step();
     EXPECT_TRUE(state().showIntro);
-    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, 0);
+    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, xmas::Facing::FacingUnset);
     step({keyPress(sf::Keyboard::Z)});
     EXPECT_FALSE(state().showIntro);
     EXPECT_EQ(state().zoomLevel, 3);  // the dismissing press does nothing else
 }
 
-TEST_F(Game, AnyKeyOrButtonDismissesAndEquipsTheNetInThatFrame) {
-    struct Case {
-        const char* what;
-        sf::Event event;
-    } cases[] = {
-        {"key", keyPress(sf::Keyboard::Space)},
-        {"button press", button(sf::Event::MouseButtonPressed, sf::Mouse::Left)},
-        {"button release", button(sf::Event::MouseButtonReleased, sf::Mouse::Right)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        heldKeys = {sf::Keyboard::D};
-        step({c.event});
-        EXPECT_FALSE(state().showIntro);
-        auto* record = xmas::G->compositeSpriteSystem->lookup(state().playerCompositeComponent);
-        EXPECT_TRUE(record->driver.subDrivers[5].newPart);
-        // The controller ran in this same frame: the player, still falling, turned to the held D.
-        EXPECT_EQ(xmas::G->controller->lookup(0)->facing, 2);
-        EXPECT_GT(player().attrib<float>(att().vx), 0.0f);
-    }
+struct Dismissal {
+    const char* what;
+    sf::Event event;
+};
+
+class Dismissing : public GameFixture, public ::testing::WithParamInterface<Dismissal> {};
+
+TEST_P(Dismissing, AnyKeyOrButtonDismissesAndEquipsTheNetInThatFrame) {
+    heldKeys = {sf::Keyboard::D};
+    step({GetParam().event});
+    EXPECT_FALSE(state().showIntro);
+    auto* record = xmas::G->compositeSpriteSystem->lookup(state().playerCompositeComponent);
+    EXPECT_TRUE(record->driver.subDrivers[5].newPart);
+    // The controller ran in this same frame: the player, still falling, turned to the held D.
+    EXPECT_EQ(xmas::G->controller->lookup(0)->facing, xmas::Facing::FacingRight);
+    EXPECT_GT(player().attrib<float>(att().vx), 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, Dismissing,
+    ::testing::Values(
+        Dismissal{"Key", GameFixture::keyPress(sf::Keyboard::Space)},
+        Dismissal{"ButtonPress", GameFixture::button(sf::Event::MouseButtonPressed, sf::Mouse::Left)},
+        Dismissal{"ButtonRelease", GameFixture::button(sf::Event::MouseButtonReleased, sf::Mouse::Right)}),
+    [](const ::testing::TestParamInfo<Dismissal>& row) { return row.param.what; });
 
 TEST_F(Game, ClosingDuringTheStoryEndsTheLoop) {
     step({closed()});
     EXPECT_FALSE(xmas::G->window->isOpen());
-}
-
-TEST_F(Game, CameraFollowTakesExactUnsignedDifferences) {
-    struct Case {
-        unsigned a, b;
-        double difference;
-    } cases[] = {{0xFFFFFFFF, 0, 4294967295.0},
-                 {0, 0xFFFFFFFF, -4294967295.0},
-                 {5, 7, -2.0},
-                 {7, 5, 2.0},
-                 {3, 3, 0.0}};
-    for (const Case& c : cases) EXPECT_EQ(xmas::unsignedDifference(c.a, c.b), c.difference);
-
-    zb::WorldPosition camera{7, 106, 0.25f, 0.0f};
-    zb::WorldPosition p{5, 100, 0.75f, 0.0f};
-    zb::WorldPosition moved = xmas::followPlayer(camera, p, 1.0 / 60.0);
-    // ex = -2 + 0.5 = -1.5: dx = 0.25 - 1.5 * 20 / 60 = -0.25, one block left at 0.75.
-    EXPECT_EQ(moved.x, 6u);
-    EXPECT_FLOAT_EQ(moved.dx, 0.75f);
-    EXPECT_EQ(moved.y, 106u);
-    EXPECT_FLOAT_EQ(moved.dy, 0.0f);
 }
 
 TEST_F(Game, ZoomStepsByOneAndNeverBelowOne) {
@@ -96,29 +77,31 @@ TEST_F(Game, ZoomStepsByOneAndNeverBelowOne) {
     EXPECT_NE(logText.str().find("): Zoom: 1\nDEBUG - input.cpp("), std::string::npos);
 }
 
-TEST_F(Game, ZoomDirectionIsTheShiftStateOfThePressItself) {
-    struct Case {
-        const char* what;
-        bool shiftAtPress;
-        std::set<sf::Keyboard::Key> heldWhenTheFrameRuns;
-        int level;
-    } cases[] = {
-        {"shift released before the frame", true, {}, 2},
-        {"shift still held", true, {sf::Keyboard::LShift}, 2},
-        {"left shift pressed after the press", false, {sf::Keyboard::LShift}, 4},
-        {"right shift pressed after the press", false, {sf::Keyboard::RShift}, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        startPlaying();
-        heldKeys = c.heldWhenTheFrameRuns;
-        step({keyPress(sf::Keyboard::Z, c.shiftAtPress)});
-        EXPECT_EQ(state().zoomLevel, c.level);
-        EXPECT_EQ(xmas::G->camera->getZoom(), static_cast<float>(c.level));
-    }
+struct ZoomPress {
+    const char* what;
+    bool shiftAtPress;
+    std::set<sf::Keyboard::Key> heldWhenTheFrameRuns;
+    int level;
+};
+
+class ZoomDirection : public GameFixture, public ::testing::WithParamInterface<ZoomPress> {};
+
+TEST_P(ZoomDirection, IsTheShiftStateOfThePressItself) {
+    const ZoomPress& c = GetParam();
+    startPlaying();
+    heldKeys = c.heldWhenTheFrameRuns;
+    step({keyPress(sf::Keyboard::Z, c.shiftAtPress)});
+    EXPECT_EQ(state().zoomLevel, c.level);
+    EXPECT_EQ(xmas::G->camera->getZoom(), static_cast<float>(c.level));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ZoomDirection,
+    ::testing::Values(ZoomPress{"ShiftReleasedBeforeTheFrame", true, {}, 2},
+                      ZoomPress{"ShiftStillHeld", true, {sf::Keyboard::LShift}, 2},
+                      ZoomPress{"LeftShiftPressedAfterThePress", false, {sf::Keyboard::LShift}, 4},
+                      ZoomPress{"RightShiftPressedAfterThePress", false, {sf::Keyboard::RShift}, 4}),
+    [](const ::testing::TestParamInfo<ZoomPress>& row) { return row.param.what; });
 
 TEST_F(Game, TimeMultiplierStepsAndStopsAtZero) {
     startPlaying();
@@ -148,11 +131,16 @@ TEST_F(Game, PivotToggleLogsOneOrZero) {
 TEST_F(Game, TeleportPutsThePlayerAndCameraBackAtTheStart) {
     startPlaying();
     xmas::setPosition(player(), {0x80000100, 0x48000020, 0.3f, 0.6f});
+    xmas::G->camera->setPosition({0x80000100, 0x48000026, 0.3f, 0.6f});
     player().attrib<float>(att().vx) = 7.0f;
     step({keyPress(sf::Keyboard::T)});
     // One frame of physics has run since the teleport; the column stays the start column.
     EXPECT_EQ(xmas::positionOf(player()).x, 0x80000004u);
     EXPECT_EQ(player().attrib<float>(att().vx), 0.0f);
+    // The camera starts over at home too, and the frame's follow toward the player barely moves it.
+    zb::WorldPosition camera = xmas::G->camera->getPosition();
+    EXPECT_NEAR(xmas::unsignedDifference(camera.x, 0x80000004) + (camera.dx - 0.5), 0.0, 0.05);
+    EXPECT_NEAR(xmas::unsignedDifference(camera.y, 0x48000007) + camera.dy, 0.0, 0.05);
 }
 
 class Painting : public GameFixture {
@@ -242,7 +230,8 @@ TEST_F(Winning, TheTenthCatchLightsTheTreeAndBringsThePlayerHome) {
     xmas::setPosition(player(), {0x80000030, 0x48000000, 0.5f, 0.0f});
     for (int i = 0; i < 30; ++i) step();
     xmas::G->moonbugsCaught = 9;
-    zb::Entity& tree = *xmas::G->entitySystem->lookup(state().treeOnEntity);
+    zb::Entity& tree =
+        *xmas::G->entitySystem->lookup(xmas::propWithSprite(state().props, "xmas_tree_on").entity);
     ASSERT_TRUE(tree.attrib<bool>(att().on_ground));
 
     catchOne();

@@ -6,23 +6,30 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
+// The lines a player reads: three of help and the counter, which follows the catches past the ten
+// needed.
 TEST(Hud, HelpTextCountsCatchesAgainstTheTenNeeded) {
-    struct Case {
+    const struct {
         int caught;
-        const char* counterLine;
-    } cases[] = {{0, "moonbugs: 0 caught (10 needed)\n"},
-                 {3, "moonbugs: 3 caught (10 needed)\n"},
-                 {12, "moonbugs: 12 caught (10 needed)\n"}};
-    for (const Case& c : cases) {
+        const char* counter;
+    } cases[] = {{0, "moonbugs: 0 caught (10 needed)"},
+                 {3, "moonbugs: 3 caught (10 needed)"},
+                 {12, "moonbugs: 12 caught (10 needed)"}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.caught);
-        EXPECT_EQ(xmas::helpText(c.caught),
-                  std::string("help: wasd/arrows: move\nleft-click: use net, right-click: add/remove blocks\n"
-                              "t: teleport, z/Z: zoom\n") +
-                      c.counterLine);
+        std::istringstream text(xmas::helpText(c.caught));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        EXPECT_EQ(lines, (std::vector<std::string>{"help: wasd/arrows: move",
+                                                   "left-click: use net, right-click: add/remove blocks",
+                                                   "t: teleport, z/Z: zoom", c.counter}));
+        EXPECT_EQ(xmas::helpText(c.caught).back(), '\n');
     }
 }
 
@@ -125,23 +132,32 @@ TEST_F(HudDrawing, StoryBoxIsTranslucentBlackBehindGreenText) {
     EXPECT_TRUE(dimmed);  // white under alpha 200 black is about 55
 }
 
-// The kept text object follows the count, and shows what a text made afresh shows.
-TEST_F(HudDrawing, KeptHelpTextMatchesAFreshOneAsTheCountChanges) {
+// The kept text object follows the count and the font, and shows what a text made afresh shows.
+// A font that failed to load draws the text otherwise, so a text kept from the font before shows.
+TEST_F(HudDrawing, KeptHelpTextMatchesAFreshOneAsTheCountOrFontChanges) {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(400, 100));
     auto picture = [&target](const std::function<void()>& draw) {
         target.clear(sf::Color::Blue);
         draw();
         target.display();
-        return target.getTexture().copyToImage();
+        sf::Image image = target.getTexture().copyToImage();
+        return std::vector<sf::Uint8>(image.getPixelsPtr(), image.getPixelsPtr() + 400 * 100 * 4);
     };
+    const sf::Font empty;
+    ASSERT_NE(picture([&] { xmas::drawHelp(target, empty, 3); }),
+              picture([&] { xmas::drawHelp(target, font, 3); }))
+        << "the two fonts draw the help alike";
+    struct Step {
+        const sf::Font* font;
+        int caught;
+    } steps[] = {{&font, 0}, {&font, 0}, {&font, 3}, {&empty, 3},
+                 {&font, 3}, {&font, 4}, {&font, 4}, {&font, 12}};
     xmas::HelpText kept;
-    for (int caught : {0, 0, 3, 4, 4, 12}) {
-        SCOPED_TRACE(caught);
-        sf::Image fresh = picture([&] { xmas::drawHelp(target, font, caught); });
-        sf::Image same = picture([&] { kept.draw(target, font, caught); });
-        EXPECT_EQ(std::vector<sf::Uint8>(fresh.getPixelsPtr(), fresh.getPixelsPtr() + 400 * 100 * 4),
-                  std::vector<sf::Uint8>(same.getPixelsPtr(), same.getPixelsPtr() + 400 * 100 * 4));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.font == &empty ? "empty font, " : "") << s.caught << " caught");
+        std::vector<sf::Uint8> fresh = picture([&] { xmas::drawHelp(target, *s.font, s.caught); });
+        EXPECT_EQ(picture([&] { kept.draw(target, *s.font, s.caught); }), fresh);
     }
 }
 

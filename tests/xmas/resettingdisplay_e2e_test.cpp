@@ -46,8 +46,8 @@ TEST(ResettingDisplay, EveryStartReachesItsWindow) {
             x.requestClose(window);
             ASSERT_EQ(game.wait(120.0), 0) << game.log();
         }
-        // The test's client was the last: let the server finish its reset before the next start.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The test's client was the last: the next start waits until the server's reset is over.
+        ASSERT_TRUE(display.answersWithoutResetting(120.0)) << "the server stopped answering";
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "xmas/hud.h"
 #include "zbtest/gamefixture.h"
@@ -53,19 +56,22 @@ std::size_t countOf(const std::string& text, const std::string& part) {
     return n;
 }
 
-// Resizes the window as a player does and returns the events that brought the new size.
+// Resizes the window as a player does and returns the events up to the one that brought the new
+// size; none when that event did not come within a generous bound.
 std::vector<sf::Event> resizeWindow(sf::Vector2u size) {
     xmas::G->window->setSize(size);
     std::vector<sf::Event> events;
     sf::Clock clock;
-    bool resized = false;
     sf::Event event;
-    while (!resized && clock.getElapsedTime() < sf::seconds(2))
+    while (clock.getElapsedTime() < sf::seconds(60)) {
         while (xmas::G->window->pollEvent(event)) {
             events.push_back(event);
-            resized = resized || event.type == sf::Event::Resized;
+            if (event.type == sf::Event::Resized && sf::Vector2u(event.size.width, event.size.height) == size)
+                return events;
         }
-    return events;
+        sf::sleep(sf::milliseconds(5));
+    }
+    return {};
 }
 
 TEST_F(Resized, WindowStillDrawsTheStoryAndHelpInItsOwnPixels) {
@@ -75,6 +81,7 @@ TEST_F(Resized, WindowStillDrawsTheStoryAndHelpInItsOwnPixels) {
     EXPECT_GT(sameText(stepAndCapture(), story, sf::Color::Green), 0.95) << "before the resize";
 
     std::vector<sf::Event> events = resizeWindow({1000, 700});
+    ASSERT_FALSE(events.empty()) << "the window never said it was resized";
     ASSERT_EQ(xmas::G->window->getSize(), sf::Vector2u(1000, 700)) << "the test display is too small";
     stepAndCapture(events);
     EXPECT_GT(sameText(stepAndCapture(), story, sf::Color::Green), 0.95) << "story after the resize";
@@ -82,38 +89,43 @@ TEST_F(Resized, WindowStillDrawsTheStoryAndHelpInItsOwnPixels) {
     EXPECT_GT(sameText(stepAndCapture(), help, sf::Color::White), 0.95) << "help after the resize";
 }
 
+struct SmallWindow {
+    sf::Vector2u size;
+    bool pointsAtABlock;
+};
+
+class TooSmall : public Resized, public ::testing::WithParamInterface<SmallWindow> {};
+
 // A window narrower or lower than a block at zoom 1 has an empty world view: the pointer is then
 // over no block, so a right click chooses nothing and paints nothing, and drawing reaches no
 // block either (no chunk far away is generated). At 8 pixels the view has room for a block again.
-TEST_F(Resized, AWindowTooSmallForABlockHasNoMouseActions) {
-    struct Case {
-        sf::Vector2u size;
-        bool pointsAtABlock;
-    } cases[] = {
-        {{1, 600}, false}, {{7, 600}, false}, {{800, 1}, false}, {{800, 7}, false},
-        {{1, 1}, false},   {{7, 7}, false},   {{8, 8}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y);
-        TearDown();
+TEST_P(TooSmall, ForABlockMeansNoMouseActions) {
+    const SmallWindow& c = GetParam();
+    startPlaying();
+    std::vector<sf::Event> events = resizeWindow(c.size);
+    ASSERT_FALSE(events.empty()) << "the window never said it was resized";
+    ASSERT_EQ(xmas::G->window->getSize(), c.size);
+    stepAndCapture(events);
+    std::size_t chunksMade = countOf(logText.str(), "Generating chunk");
+    for (sf::Vector2i at : {sf::Vector2i(0, 0), sf::Vector2i(3, 3), sf::Vector2i(400, 300)}) {
+        mouse = at;
+        heldButtons = {sf::Mouse::Left, sf::Mouse::Right};
+        stepAndCapture({button(sf::Event::MouseButtonPressed, sf::Mouse::Right)});
+        EXPECT_EQ(state().paintingBlocks, c.pointsAtABlock) << "pointer at " << at.x << "," << at.y;
+        stepAndCapture();
         heldButtons.clear();
-        SetUp();
-        startPlaying();
-        std::vector<sf::Event> events = resizeWindow(c.size);
-        ASSERT_EQ(xmas::G->window->getSize(), c.size);
-        stepAndCapture(events);
-        std::size_t chunksMade = countOf(logText.str(), "Generating chunk");
-        for (sf::Vector2i at : {sf::Vector2i(0, 0), sf::Vector2i(3, 3), sf::Vector2i(400, 300)}) {
-            mouse = at;
-            heldButtons = {sf::Mouse::Left, sf::Mouse::Right};
-            stepAndCapture({button(sf::Event::MouseButtonPressed, sf::Mouse::Right)});
-            EXPECT_EQ(state().paintingBlocks, c.pointsAtABlock) << "pointer at " << at.x << "," << at.y;
-            stepAndCapture();
-            heldButtons.clear();
-            stepAndCapture();
-        }
-        EXPECT_EQ(countOf(logText.str(), "Generating chunk"), chunksMade) << logText.str();
+        stepAndCapture();
     }
+    EXPECT_EQ(countOf(logText.str(), "Generating chunk"), chunksMade) << logText.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooSmall,
+                         ::testing::Values(SmallWindow{{1, 600}, false}, SmallWindow{{7, 600}, false},
+                                           SmallWindow{{800, 1}, false}, SmallWindow{{800, 7}, false},
+                                           SmallWindow{{1, 1}, false}, SmallWindow{{7, 7}, false},
+                                           SmallWindow{{8, 8}, true}),
+                         [](const ::testing::TestParamInfo<SmallWindow>& row) {
+                             return std::to_string(row.param.size.x) + "x" + std::to_string(row.param.size.y);
+                         });
 
 }  // namespace

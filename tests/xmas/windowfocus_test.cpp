@@ -33,31 +33,32 @@ protected:
     }
 };
 
-TEST_F(WindowFocus, HeldMovementKeysCountOnlyWhileFocused) {
-    struct Case {
-        const char* what;
-        std::vector<sf::Event> events;
-        bool moves;
-    } cases[] = {
-        {"focused since the window opened", {}, true},
-        {"focus lost", {LOST}, false},
-        {"lost and regained within the frame", {LOST, GAINED}, true},
-        {"regained and lost within the frame", {GAINED, LOST}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        heldKeys.clear();
-        SetUp();
-        startStanding();
-        double before = column();
-        heldKeys = {sf::Keyboard::D, sf::Keyboard::W};
-        step(c.events);
-        for (int i = 0; i < 30; ++i) step();
-        EXPECT_EQ(column() > before + 2.0, c.moves) << "from " << before << " to " << column();
-        EXPECT_EQ(player().attrib<bool>(att().on_ground), !c.moves) << "jumped";
-    }
+struct FocusChange {
+    const char* what;
+    std::vector<sf::Event> events;
+    bool moves;
+};
+
+class HeldMovementKeys : public WindowFocus, public ::testing::WithParamInterface<FocusChange> {};
+
+TEST_P(HeldMovementKeys, CountOnlyWhileFocused) {
+    const FocusChange& c = GetParam();
+    startStanding();
+    double before = column();
+    heldKeys = {sf::Keyboard::D, sf::Keyboard::W};
+    step(c.events);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(column() > before + 2.0, c.moves) << "from " << before << " to " << column();
+    EXPECT_EQ(player().attrib<bool>(att().on_ground), !c.moves) << "jumped";
 }
+
+INSTANTIATE_TEST_SUITE_P(Focus, HeldMovementKeys,
+                         ::testing::Values(FocusChange{"FocusedSinceTheWindowOpened", {}, true},
+                                           FocusChange{"FocusLost", {LOST}, false},
+                                           FocusChange{"LostAndRegainedWithinTheFrame", {LOST, GAINED}, true},
+                                           FocusChange{
+                                               "RegainedAndLostWithinTheFrame", {GAINED, LOST}, false}),
+                         [](const ::testing::TestParamInfo<FocusChange>& row) { return row.param.what; });
 
 TEST_F(WindowFocus, KeysCountAgainOnceTheFocusReturns) {
     startStanding();

@@ -297,8 +297,8 @@ TEST_F(Controller, IsASystemWithoutRecords) {
     EXPECT_EQ(controller.lookup(7), &controller.info);
     EXPECT_EQ(controller.lookup(zb::InvalidID), &controller.info);
     EXPECT_EQ(controller.displayName(), "zorbin controller");
-    EXPECT_EQ(controller.info.facing, 0);
-    EXPECT_EQ(controller.info.walkDirection, 1);
+    EXPECT_EQ(controller.info.facing, xmas::Facing::FacingUnset);
+    EXPECT_EQ(controller.info.walkDirection, xmas::Facing::FacingRight);
     EXPECT_FALSE(controller.info.walking || controller.info.justLanded || controller.info.whackingRight);
 }
 

@@ -14,24 +14,7 @@
 namespace zbtest {
 
 class GameFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        zb::log = new cpplog::OstreamLogger(logText);
-        xmas::G = new xmas::Globals;
-        xmas::G->window = std::make_shared<sf::RenderWindow>();
-        xmas::createGameWindow(*xmas::G->window);
-        xmas::LiveInput input;
-        input.keyDown = [this](sf::Keyboard::Key key) { return heldKeys.count(key) > 0; };
-        input.buttonDown = [this](sf::Mouse::Button button) { return heldButtons.count(button) > 0; };
-        input.mousePosition = [this](const sf::Window&) { return mouse; };
-        game = std::make_unique<xmas::Game>(input);
-        game->startUp();
-    }
-
-    void TearDown() override { xmas::shutDown(std::move(game)); }
-
-    void step(std::vector<sf::Event> events = {}) { game->step(events); }
-
+public:
     // shift: whether a shift key was down at the press.
     static sf::Event keyPress(sf::Keyboard::Key key, bool shift = false) {
         sf::Event e;
@@ -50,6 +33,24 @@ protected:
         e.type = sf::Event::Closed;
         return e;
     }
+
+protected:
+    void SetUp() override {
+        zb::log = new cpplog::OstreamLogger(logText);
+        xmas::G = new xmas::Globals;
+        xmas::G->window = std::make_shared<sf::RenderWindow>();
+        xmas::createGameWindow(*xmas::G->window);
+        xmas::LiveInput input;
+        input.keyDown = [this](sf::Keyboard::Key key) { return heldKeys.count(key) > 0; };
+        input.buttonDown = [this](sf::Mouse::Button button) { return heldButtons.count(button) > 0; };
+        input.mousePosition = [this](const sf::Window&) { return mouse; };
+        game = std::make_unique<xmas::Game>(input);
+        game->startUp();
+    }
+
+    void TearDown() override { xmas::shutDown(std::move(game)); }
+
+    void step(std::vector<sf::Event> events = {}) { game->step(events); }
 
     // Dismisses the story screen with a key the game ignores.
     void startPlaying() { step({keyPress(sf::Keyboard::F12)}); }

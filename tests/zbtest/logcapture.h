@@ -44,17 +44,30 @@ inline std::string literalRegex(const std::string& text) {
     return std::regex_replace(text, special, R"(\$&)");
 }
 
-// Matches a death test's stderr holding the FATAL line whose whole text is `message`.
+// What a failing run may log before its failure: progress lines, below WARN.
+inline std::string progressLines() { return "((TRACE|DEBUG|INFO ) - [^\n]*\n)*"; }
+
+// Matches a death test's whole stderr: progress lines, then one FATAL line whose text is
+// `message`, and nothing else.
 inline ::testing::Matcher<const std::string&> fatalLine(const std::string& message) {
-    return ::testing::ContainsRegex("FATAL - [^\n]*\\): " + literalRegex(message) + "\n");
+    return ::testing::MatchesRegex(progressLines() + "FATAL - [^\n]*\\): " + literalRegex(message) + "\n");
 }
 
-// Matches a death test's stderr where the ERROR line whose text is `error` comes right before
-// the FATAL line whose text is `fatal`.
+// Matches a death test's whole stderr: progress lines, then the ERROR line whose text is `error`
+// right before the FATAL line whose text is `fatal`, and nothing else.
 inline ::testing::Matcher<const std::string&> errorThenFatal(const std::string& error,
                                                              const std::string& fatal) {
-    return ::testing::ContainsRegex("(^|\n)ERROR - [^\n]*\\): " + literalRegex(error) +
-                                    "\nFATAL - [^\n]*\\): " + literalRegex(fatal) + "\n");
+    return ::testing::MatchesRegex(progressLines() + "ERROR - [^\n]*\\): " + literalRegex(error) +
+                                   "\nFATAL - [^\n]*\\): " + literalRegex(fatal) + "\n");
+}
+
+// Matches a death test's whole stderr: progress lines, the ERROR line that says where in
+// `script` the failing definition was made, then the FATAL line whose text is `fatal`.
+inline ::testing::Matcher<const std::string&> originThenFatal(const std::string& script,
+                                                              const std::string& fatal) {
+    return ::testing::MatchesRegex(progressLines() + "ERROR - [^\n]*\\): [^\n]+ was defined at " +
+                                   literalRegex(script) +
+                                   ":[0-9]+\nFATAL - [^\n]*\\): " + literalRegex(fatal) + "\n");
 }
 
 }  // namespace zbtest

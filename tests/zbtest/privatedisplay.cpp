@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace zbtest {
 
@@ -37,6 +40,34 @@ PrivateDisplay::PrivateDisplay(Reset reset) {
     if (number.empty()) return;
     mName = ":" + number;
     setenv("DISPLAY", mName.c_str(), 1);
+}
+
+// One round trip on a connection of its own. A client that leaves in the RetainTemporary close-down
+// mode does not count as the last one gone, so the server does not reset behind it. (The XCB
+// library reports a lost connection where Xlib would end the process.)
+static bool answeredWithoutResetting(const std::string& name) {
+    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+    bool answered = false;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_set_close_down_mode(connection, XCB_CLOSE_DOWN_RETAIN_TEMPORARY);
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), &error);
+        answered = reply != nullptr && error == nullptr;
+        free(reply);
+        free(error);
+    }
+    xcb_disconnect(connection);
+    return answered;
+}
+
+bool PrivateDisplay::answersWithoutResetting(double seconds) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!answeredWithoutResetting(mName)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 PrivateDisplay::~PrivateDisplay() {

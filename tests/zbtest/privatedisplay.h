@@ -26,6 +26,9 @@ public:
     void stop();
     // ":N"
     const std::string& name() const { return mName; }
+    // Waits, at most `seconds`, until the server answers a client again, as it does once a reset
+    // is over, and leaves it without setting off another; false when it did not answer in time.
+    bool answersWithoutResetting(double seconds) const;
 
 private:
     pid_t mPid = -1;

@@ -46,6 +46,20 @@ void X11Session::windowSize(Window window, int& width, int& height) {
     height = attributes.height;
 }
 
+void X11Session::watchKeyPresses(Window window) {
+    XSelectInput(mDisplay, window, KeyPressMask);
+    XSync(mDisplay, False);
+}
+
+int X11Session::keyPressesSeen() {
+    while (XPending(mDisplay)) {
+        XEvent event;
+        XNextEvent(mDisplay, &event);
+        if (event.type == KeyPress) ++mKeyPresses;
+    }
+    return mKeyPresses;
+}
+
 void X11Session::requestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -30,10 +30,15 @@ public:
     void letFocusFollowThePointer();
     // The window's pixels as they are on the screen now; empty when the window cannot be read.
     Picture capture(Window window);
+    // From now on the session is sent the key presses the window is sent, as the window is.
+    void watchKeyPresses(Window window);
+    // The key presses of the watched window so far, with those the display repeats for a held key.
+    int keyPressesSeen();
 
 private:
     Window search(Window root, const std::string& title);
     Display* mDisplay = nullptr;
+    int mKeyPresses = 0;
 };
 
 }  // namespace zbtest

@@ -22,6 +22,13 @@ unsigned modeOf(const char* stem, char d) {
 
 float clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
+float walkStartSpeed(Facing facing) {
+    return facing == Facing::FacingLeft ? -ZorbinController::GUY_HSPEED : ZorbinController::GUY_HSPEED;
+}
+
+const std::array<int, 2> ITEM_THEN_ARM = {zb::HP_ITMR, zb::HP_RARM};
+const std::array<int, 2> ARM_THEN_ITEM = {zb::HP_RARM, zb::HP_ITMR};
+
 }  // namespace
 
 ZorbinController::ZorbinController(zb::EntitySystem* entities, zb::SpriteManager* sprites,
@@ -65,25 +72,25 @@ void ZorbinController::updateOnGround(Entity& e, float dt, bool left, bool right
     float& gv = e.attrib<float>(AttReg::sAttReg->gv);
     if (left) {
         if (!info.walking)
-            startWalk(gv, 1, info.justLanded);
-        else if (info.walkDirection != 0)
-            turnWalk(gv, 1);
+            startWalk(gv, Facing::FacingLeft, info.justLanded);
+        else if (info.walkDirection != Facing::FacingLeft)
+            turnWalk(gv, Facing::FacingLeft);
         else {
             gv = clamp(gv - GUY_ACCELERATION * dt, -GUY_MAXHSPEED, 0.0f);
             walkSpeed(gv / -GUY_HSPEED);
         }
     } else if (right) {
         if (!info.walking)
-            startWalk(gv, 2, info.justLanded);
-        else if (info.walkDirection != 1)
-            turnWalk(gv, 2);
+            startWalk(gv, Facing::FacingRight, info.justLanded);
+        else if (info.walkDirection != Facing::FacingRight)
+            turnWalk(gv, Facing::FacingRight);
         else {
             gv = clamp(gv + GUY_ACCELERATION * dt, 0.0f, GUY_MAXHSPEED);
             walkSpeed(gv / GUY_HSPEED);
         }
     } else if (info.walking) {
         // A walk that never turned has not written walkDirection, so the stand may face back.
-        info.facing = info.walkDirection == 1 ? 2 : 1;
+        info.facing = info.walkDirection;
         stop(gv);
     } else if (info.justLanded) {
         stop(gv);
@@ -93,18 +100,18 @@ void ZorbinController::updateOnGround(Entity& e, float dt, bool left, bool right
 }
 
 // Landing keeps the ground speed the landing gave.
-void ZorbinController::startWalk(float& gv, int facing, bool keepSpeed) {
+void ZorbinController::startWalk(float& gv, Facing facing, bool keepSpeed) {
     setFacing(facing);
-    if (!keepSpeed) gv = facing == 1 ? -GUY_HSPEED : GUY_HSPEED;
+    if (!keepSpeed) gv = walkStartSpeed(facing);
     info.walking = true;
     info.facing = facing;
     walkSet(side());
 }
 
-void ZorbinController::turnWalk(float& gv, int facing) {
+void ZorbinController::turnWalk(float& gv, Facing facing) {
     setFacing(facing);
-    gv = facing == 1 ? -GUY_HSPEED : GUY_HSPEED;
-    info.walkDirection = facing == 1 ? 0 : 1;
+    gv = walkStartSpeed(facing);
+    info.walkDirection = facing;
     info.facing = facing;
     info.walking = true;
     walkSet(side());
@@ -130,9 +137,9 @@ void ZorbinController::updateInAir(Entity& e, float dt, bool left, bool right) {
     float& vx = e.attrib<float>(AttReg::sAttReg->vx);
     // Steering toward one side drops any speed toward the other at once.
     if (left)
-        steer(vx, 1, clamp(vx - GUY_ACCELERATION * dt, -GUY_MAXHSPEED, 0.0f));
+        steer(vx, Facing::FacingLeft, clamp(vx - GUY_ACCELERATION * dt, -GUY_MAXHSPEED, 0.0f));
     else if (right)
-        steer(vx, 2, clamp(vx + GUY_ACCELERATION * dt, 0.0f, GUY_MAXHSPEED));
+        steer(vx, Facing::FacingRight, clamp(vx + GUY_ACCELERATION * dt, 0.0f, GUY_MAXHSPEED));
     else if (-0.01f < vx && vx < 0.01f)
         vx = 0.0f;
     else
@@ -141,7 +148,7 @@ void ZorbinController::updateInAir(Entity& e, float dt, bool left, bool right) {
     info.justLanded = false;
 }
 
-void ZorbinController::steer(float& vx, int facing, float newVx) {
+void ZorbinController::steer(float& vx, Facing facing, float newVx) {
     vx = newVx;
     if (info.facing != facing) {
         info.facing = facing;
@@ -155,9 +162,17 @@ void ZorbinController::setMode(int part, const char* stem, char d, bool playing,
     mComposite->setSpritePartMode(mCompositeComponent, part, modeOf(stem, d), playing, frameOffset);
 }
 
-void ZorbinController::setFacing(int facing) {
-    mComposite->setSpriteFacingDirection(mCompositeComponent,
-                                         static_cast<zb::CompositeSpriteData::FacingDirection>(facing));
+void ZorbinController::setRightSideMode(const RightSide& order, const char* stem, char d, bool playing,
+                                        int itemOffset) {
+    for (int part : order) setMode(part, stem, d, playing, part == zb::HP_ITMR ? itemOffset : 0);
+}
+
+void ZorbinController::setRightSideSpeed(const RightSide& order, double speed) {
+    for (int part : order) mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, part, speed);
+}
+
+void ZorbinController::setFacing(Facing facing) {
+    mComposite->setSpriteFacingDirection(mCompositeComponent, facing);
 }
 
 // The hand item on the far side runs half a cycle ahead.
@@ -166,70 +181,50 @@ void ZorbinController::walkSet(char d) {
     for (int part : {zb::HP_LEGS, zb::HP_LARM, zb::HP_ITML, zb::HP_TORS})
         setMode(part, "wlk", d, true, part == farItem ? 4 : 0);
     setMode(zb::HP_HEAD, "wlk", d, false);
-    if (armsFree()) {
-        setMode(zb::HP_ITMR, "wlk", d, true, zb::HP_ITMR == farItem ? 4 : 0);
-        setMode(zb::HP_RARM, "wlk", d, true);
-    } else {
+    if (armsFree())
+        setRightSideMode(ITEM_THEN_ARM, "wlk", d, true, zb::HP_ITMR == farItem ? 4 : 0);
+    else
         setWhackingRight(true);
-    }
     for (int part : {zb::HP_LEGS, zb::HP_LARM, zb::HP_ITML, zb::HP_TORS})
         mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, part, 1.0);
-    if (armsFree()) {
-        mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_ITMR, 1.0);
-        mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_RARM, 1.0);
-    }
+    if (armsFree()) setRightSideSpeed(ITEM_THEN_ARM, 1.0);
 }
 
 void ZorbinController::standSet(char d) {
     for (int part = zb::HP_LEGS; part <= zb::HP_HEAD; ++part) setMode(part, "fac", d, false);
-    if (armsFree()) {
-        setMode(zb::HP_ITMR, "fac", d, false);
-        setMode(zb::HP_RARM, "fac", d, false);
-    }
+    if (armsFree()) setRightSideMode(ITEM_THEN_ARM, "fac", d, false);
     setFacing(info.facing);
 }
 
 void ZorbinController::airSet(char d) {
     setMode(zb::HP_LEGS, "jmp", d, false);
     for (int part = zb::HP_LARM; part <= zb::HP_HEAD; ++part) setMode(part, "fac", d, false);
-    if (armsFree()) {
-        setMode(zb::HP_ITMR, "fac", d, false);
-        setMode(zb::HP_RARM, "fac", d, false);
-    }
+    if (armsFree()) setRightSideMode(ITEM_THEN_ARM, "fac", d, false);
 }
 
 void ZorbinController::walkSpeed(double s) {
     for (int part : {zb::HP_LEGS, zb::HP_LARM, zb::HP_ITML, zb::HP_TORS})
         mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, part, s);
-    if (armsFree()) {
-        mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_ITMR, s);
-        mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_RARM, s);
-    }
+    if (armsFree()) setRightSideSpeed(ITEM_THEN_ARM, s);
 }
 
 void ZorbinController::setWhackingRight(bool on) {
     info.whackingRight = on;
     if (on) {
-        setMode(zb::HP_RARM, "whk", side(), true);
-        setMode(zb::HP_ITMR, "whk", side(), true);
-        mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_RARM, 2.0);
-        mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_ITMR, 2.0);
+        setRightSideMode(ARM_THEN_ITEM, "whk", side(), true);
+        setRightSideSpeed(ARM_THEN_ITEM, 2.0);
         return;
     }
     Entity& e = player();
     // In the air the next update sets the arms.
     if (!e.attrib<bool>(AttReg::sAttReg->on_ground)) return;
     if (!info.walking) {
-        setMode(zb::HP_RARM, "fac", side(), false);
-        setMode(zb::HP_ITMR, "fac", side(), false);
+        setRightSideMode(ARM_THEN_ITEM, "fac", side(), false);
         return;
     }
-    setMode(zb::HP_RARM, "wlk", side(), true);
-    setMode(zb::HP_ITMR, "wlk", side(), true);
+    setRightSideMode(ARM_THEN_ITEM, "wlk", side(), true);
     float gv = e.attrib<float>(AttReg::sAttReg->gv);
-    double s = info.facing == 2 ? gv / GUY_HSPEED : gv / -GUY_HSPEED;
-    mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_RARM, s);
-    mComposite->setSpritePartPlaybackSpeed(mCompositeComponent, zb::HP_ITMR, s);
+    setRightSideSpeed(ARM_THEN_ITEM, info.facing == Facing::FacingRight ? gv / GUY_HSPEED : gv / -GUY_HSPEED);
 }
 
 void ZorbinController::setWhackingLeft(bool) { LOG_FATAL(zb::log) << "Can't whack with left hand!"; }

@@ -1,6 +1,6 @@
 #pragma once
 #include <SFML/Window/Keyboard.hpp>
-#include <cstdint>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -14,12 +14,14 @@ namespace xmas {
 // Answers whether a key is held right now; the game asks the live keyboard, tests hold keys.
 using KeyDown = std::function<bool(sf::Keyboard::Key)>;
 
+using Facing = zb::CompositeSpriteData::FacingDirection;
+
 struct ZorbinInfo {
-    std::int32_t facing = 0;         // 1 left, 2 right, 0 not yet set: also the composite's facing direction
-    bool walking = false;            // in the walking state on the ground
-    std::int32_t walkDirection = 1;  // 0 the current walk goes left, 1 right; written when a walk turns
-    bool justLanded = false;         // a landing message arrived since the last pass 2
-    bool whackingRight = false;      // the net swing is on
+    Facing facing = Facing::FacingUnset;         // also the composite sprite's facing direction
+    bool walking = false;                        // in the walking state on the ground
+    Facing walkDirection = Facing::FacingRight;  // where the current walk goes; written when a walk turns
+    bool justLanded = false;                     // a landing message arrived since the last pass 2
+    bool whackingRight = false;                  // the net swing is on
 };
 
 // Turns the movement keys into the player's velocities and the animation of its composite sprite.
@@ -69,20 +71,25 @@ private:
     zb::Entity& player();
     void updateOnGround(zb::Entity& e, float dt, bool left, bool right);
     void updateInAir(zb::Entity& e, float dt, bool left, bool right);
-    void startWalk(float& gv, int facing, bool keepSpeed);
-    void turnWalk(float& gv, int facing);
+    void startWalk(float& gv, Facing facing, bool keepSpeed);
+    void turnWalk(float& gv, Facing facing);
     void stop(float& gv);
     void jump(zb::Entity& e, float& gv);
-    void steer(float& vx, int facing, float newVx);
+    void steer(float& vx, Facing facing, float newVx);
 
     void walkSet(char d);
     void standSet(char d);
     void airSet(char d);
     void walkSpeed(double s);
     void setMode(int part, const char* mode, char d, bool playing, int frameOffset = 0);
-    void setFacing(int facing);
+    // The right arm and its item move together, the two parts in the given order; only the item
+    // takes itemOffset.
+    using RightSide = std::array<int, 2>;
+    void setRightSideMode(const RightSide& order, const char* mode, char d, bool playing, int itemOffset = 0);
+    void setRightSideSpeed(const RightSide& order, double speed);
+    void setFacing(Facing facing);
     bool armsFree() const { return !info.whackingRight; }
-    char side() const { return info.facing == 2 ? 'r' : 'l'; }
+    char side() const { return info.facing == Facing::FacingRight ? 'r' : 'l'; }
 
     zb::EntitySystem* mEntities;
     zb::SpriteManager* mSprites;

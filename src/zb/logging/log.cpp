@@ -86,8 +86,8 @@ LogMessage::LogMessage(const char* file, unsigned line, unsigned level, BaseLogg
 
 LogMessage::~LogMessage() { Flush(); }
 
-bool& LogMessage::getSetFatal() {
-    static bool fatalHandled = false;
+std::atomic<bool>& LogMessage::getSetFatal() {
+    static std::atomic<bool> fatalHandled(false);
     return fatalHandled;
 }
 
@@ -136,12 +136,11 @@ void LogMessage::Flush() {
 }
 
 void LogMessage::deliver() {
+    // Claimed before the line goes out, so that no other thread adds a FATAL line of its own.
+    bool endsTheProcess = mData->level == LL_FATAL && !getSetFatal().exchange(true);
     mDeleteMessage = receiver()->sendLogMessage(mData);
     mFlushed = true;
-    if (mData->level == LL_FATAL && !getSetFatal()) {
-        getSetFatal() = true;
-        std::exit(1);
-    }
+    if (endsTheProcess) std::exit(1);
     if (mDeleteMessage) delete mData;
 }
 

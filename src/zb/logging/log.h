@@ -1,6 +1,7 @@
 #pragma once
 // One log line per message: "LEVEL - file(line): text\n", written to the receiving logger as soon as
 // the message object dies. A FATAL message ends the process with status 1 once its line is out.
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <ostream>
@@ -78,8 +79,9 @@ public:
 
     std::ostream& getStream() { return mData->stream; }
 
-    // The process-wide "a fatal message was already handled" flag.
-    static bool& getSetFatal();
+    // The process-wide "a fatal message was already handled" flag. The first FATAL message claims
+    // it before its line goes out; a thread that would end the process claims it the same way.
+    static std::atomic<bool>& getSetFatal();
 
 private:
     void Init(const char* file, unsigned line, unsigned level);

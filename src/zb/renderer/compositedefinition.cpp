@@ -52,7 +52,7 @@ void insertMode(const SpriteManager& sprites, SpriteMap& map, const luabind::obj
     map[modeKey(skey)] = spriteId;
 }
 
-void fillPart(const SpriteManager& sprites, const DefinitionFields& def, const luabind::object& components,
+void fillPart(const SpriteManager& sprites, const DefinitionFields& def, const RawTable& components,
               const PartShape& shape, CompositeSprite::ChildSprite& child) {
     child.parentPivot = shape.parentPivot;
     child.index = static_cast<std::int16_t>(shape.part);
@@ -79,8 +79,10 @@ void fillPart(const SpriteManager& sprites, const DefinitionFields& def, const l
 
 }  // namespace
 
-void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path&, const luabind::object& o) {
-    if (luabind::type(o) != LUA_TTABLE) return;
+void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path&,
+                         const luabind::object& table) {
+    if (luabind::type(table) != LUA_TTABLE) return;
+    RawTable o = table;
     checkField("sprite_map", o, "name");
     checkField("sprite_map", o, "modes");
     DefinitionFields def{"sprite_map", ""};
@@ -92,13 +94,14 @@ void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path&,
     CHECK(luabind::type(modes)==LUA_TTABLE) << "sprite_map.modes should be a table";
     // clang-format on
     SpriteMap map;
-    for (luabind::iterator it(modes), end; it != end; ++it) insertMode(sprites, map, it.key(), *it);
+    for (luabind::raw_iterator it(modes), end; it != end; ++it) insertMode(sprites, map, it.key(), *it);
     sprites.addSpriteMap(def.name, map);
 }
 
 void createCoreSpriteTemplate(SpriteManager& sprites, const boost::filesystem::path&,
-                              const luabind::object& o) {
-    if (luabind::type(o) != LUA_TTABLE) return;
+                              const luabind::object& table) {
+    if (luabind::type(table) != LUA_TTABLE) return;
+    RawTable o = table;
     checkField("sprite_template", o, "name");
     checkField("sprite_template", o, "type");
     DefinitionFields def{"sprite_template", ""};

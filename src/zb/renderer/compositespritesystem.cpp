@@ -13,10 +13,6 @@ using SubDriver = CompositeSpriteDriver::SubDriver;
 
 namespace {
 
-const SpriteMap& mapOf(const SubDriver& s, const CompositeSprite& cs) {
-    return s.newPart && s.newPartMap ? *s.newPartMap : cs.children[s.part].modes;
-}
-
 // Chooses the part's frame and gives its picture's anchor and pivots.
 SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
     SpritePicture picture;
@@ -59,17 +55,20 @@ void checkTree(const CompositeSprite& cs, unsigned id) {
 
 }  // namespace
 
+const SpriteMap& SubDriver::spriteMap(const CompositeSprite& cs) const {
+    return newPart && newPartMap ? *newPartMap : cs.children[part].modes;
+}
+
 void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
                        int px, int py) {
     if (!enabled) return;
-    const SpriteMap& spriteMap = mapOf(*this, cs);
-    auto entry = spriteMap.find(mode);
-    // These failures spell their condition out, so the message stays exact however the code is laid out.
-    if (entry == spriteMap.end())
-        LOG_FATAL(log)
-            << "Check failed: spriteMap.count(mode)>0: Bad sprite mode in CompositeSpriteDriver::update";
-    const Sprite* subSprite = sprites.getSprite(entry->second);
-    if (!subSprite) LOG_FATAL(log) << "Check failed: subSprite!=NULL: ";
+    const SpriteMap& spriteMap = this->spriteMap(cs);
+    // The conditions as written are the FATAL texts.
+    // clang-format off
+    CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
+    const Sprite* subSprite = sprites.getSprite(spriteMap.at(mode));
+    CHECK(subSprite!=NULL);
+    // clang-format on
     SpritePicture picture = animate(*this, *subSprite, dt);
     x = part == driver.root ? 0 : px;
     y = part == driver.root ? 0 : py;
@@ -109,10 +108,12 @@ void CompositeSpriteSystem::initialise(CompositeSpriteData& o) {
     Entity& entity = *mEntities->lookup(o.entity);
     o.driver.compositeSprite = entity.attrib<unsigned>(AttReg::sAttReg->composite_sprite_id);
     const CompositeSprite* csprite = mSprites->getCompositeSprite(o.driver.compositeSprite);
-    if (!csprite) LOG_FATAL(log) << "Check failed: csprite!=NULL: ";
+    // The conditions as written are the FATAL texts.
+    // clang-format off
+    CHECK(csprite!=NULL);
     o.driver.type = static_cast<int>(csprite->type);
-    if (o.driver.type != static_cast<int>(CompositeSprite::HumanoidType))
-        LOG_FATAL(log) << "Check failed: o.driver.type==CompositeSprite::HumanoidType: ";
+    CHECK(o.driver.type==CompositeSprite::HumanoidType);
+    // clang-format on
     checkTree(*csprite, o.driver.compositeSprite);
     o.driver.subDrivers.assign(HP_COUNT, SubDriver{});
     o.driver.root = HP_LEGS;

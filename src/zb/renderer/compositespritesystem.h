@@ -36,6 +36,8 @@ struct CompositeSpriteDriver {
         std::int16_t part = 0;
         int x = 0, y = 0;  // anchor relative to the root's anchor, texture pixels, y down
 
+        // The replacement map while one is in force, else the template's map for this part.
+        const SpriteMap& spriteMap(const CompositeSprite& cs) const;
         // Advances this part and, through the template's tree, the parts hanging on it; (x, y) is
         // this part's offset as its parent placed it.
         void update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
@@ -49,12 +51,13 @@ struct CompositeSpriteDriver {
 };
 
 struct CompositeSpriteData {
-    enum FacingDirection { FacingLeft = 1, FacingRight = 2 };
+    // FacingUnset until a direction is given; the player controller keeps its own facing in these too.
+    enum FacingDirection { FacingUnset = 0, FacingLeft = 1, FacingRight = 2 };
 
     unsigned id = 0;
     unsigned entity = InvalidID;
     CompositeSpriteDriver driver;
-    FacingDirection facing = FacingDirection(0);  // drawn as facing right unless FacingLeft
+    FacingDirection facing = FacingUnset;  // drawn as facing right unless FacingLeft
 };
 
 class CompositeSpriteSystem : public PackedArraySystem<CompositeSpriteData> {

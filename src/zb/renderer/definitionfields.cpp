@@ -63,8 +63,7 @@ bool isDefinitionField(const char* kind, const std::string& label) {
     return std::binary_search(names.begin(), names.end(), std::string(kind) + "." + label);
 }
 
-luabind::object DefinitionFields::field(const luabind::object& table, const char* key,
-                                        const char* label) const {
+luabind::object DefinitionFields::field(const RawTable& table, const char* key, const char* label) const {
     expectListed(kind, label ? label : key);
     return table[key];
 }
@@ -77,15 +76,14 @@ void DefinitionFields::expectType(const luabind::object& value, int luaType, con
                    << lua_typename(L, luaType) << ", not a " << lua_typename(L, actual);
 }
 
-int DefinitionFields::integer(const luabind::object& table, const char* key, int fallback,
-                              const char* label) const {
+int DefinitionFields::integer(const RawTable& table, const char* key, int fallback, const char* label) const {
     luabind::object value = field(table, key, label);
     if (!value) return fallback;
     expectType(value, LUA_TNUMBER, label ? label : key);
     return luabind::object_cast<int>(value);
 }
 
-float DefinitionFields::number(const luabind::object& table, const char* key, float fallback,
+float DefinitionFields::number(const RawTable& table, const char* key, float fallback,
                                const char* label) const {
     luabind::object value = field(table, key, label);
     if (!value) return fallback;
@@ -93,7 +91,7 @@ float DefinitionFields::number(const luabind::object& table, const char* key, fl
     return luabind::object_cast<float>(value);
 }
 
-bool DefinitionFields::boolean(const luabind::object& table, const char* key, bool fallback,
+bool DefinitionFields::boolean(const RawTable& table, const char* key, bool fallback,
                                const char* label) const {
     luabind::object value = field(table, key, label);
     if (luabind::type(value) == LUA_TNIL) return fallback;
@@ -101,7 +99,7 @@ bool DefinitionFields::boolean(const luabind::object& table, const char* key, bo
     return luabind::object_cast<bool>(value);
 }
 
-std::string DefinitionFields::string(const luabind::object& table, const char* key, const char* label) const {
+std::string DefinitionFields::string(const RawTable& table, const char* key, const char* label) const {
     luabind::object value = field(table, key, label);
     expectType(value, LUA_TSTRING, label ? label : key);
     return luabind::object_cast<std::string>(value);

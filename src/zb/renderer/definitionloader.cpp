@@ -6,12 +6,14 @@
 
 namespace zb {
 
-void checkField(const char* kind, const luabind::object& o, const char* field) {
+void checkField(const char* kind, const RawTable& o, const char* field) {
     DefinitionFields{kind, ""}.field(o, field);
     CHECK(o[field]) << kind << " expected \"" << field << "\" field";
 }
 
 void SpriteManager::load() {
+    // Building reads the tables but runs no Lua code: no finaliser may start halfway through.
+    CollectorPause pause(mLuaSpecManager->getLuaState());
     for (const auto& owned : mLuaSpecManager->getAllResources()) {
         const LuaSpec* spec = owned.get();
         cpplog::FatalNote note([spec] { logDefinitionOrigin(spec->type, spec->name, spec->origin); });

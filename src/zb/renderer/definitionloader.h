@@ -6,14 +6,15 @@
 #include <luabind/object.hpp>
 
 #include "zb/renderer/spritemanager.h"
+#include "zb/system/rawtable.h"
 
 namespace zb {
 
 // A field is present unless it is nil or false; a missing one is fatal, naming the kind and field.
-void checkField(const char* kind, const luabind::object& table, const char* field);
+void checkField(const char* kind, const RawTable& table, const char* field);
 
-// Each builds one definition from a "sprite", "sprite_map" or "sprite_template" table and
-// registers it in `sprites`. The script path is not used.
+// Each builds one definition from a "sprite", "sprite_map" or "sprite_template" table, read raw,
+// and registers it in `sprites`. The script path is not used.
 void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path& scriptPath,
                       const luabind::object& table);
 void createCoreSpriteMap(SpriteManager& sprites, const boost::filesystem::path& scriptPath,

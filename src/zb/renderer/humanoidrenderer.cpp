@@ -1,8 +1,7 @@
 #include "zb/renderer/humanoidrenderer.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
-
 #include "zb/logging/log.h"
+#include "zb/renderer/flatrectangle.h"
 #include "zb/renderer/spriteframe.h"
 
 namespace zb {
@@ -13,30 +12,31 @@ using SubDriver = CompositeSpriteDriver::SubDriver;
 
 // A mode the map lacks shows sprite 0; the map itself is left as it is.
 unsigned spriteIdFor(const SubDriver& s, const CompositeSprite& cs) {
-    const SpriteMap& map = s.newPart && s.newPartMap ? *s.newPartMap : cs.children[s.part].modes;
+    const SpriteMap& map = s.spriteMap(cs);
     auto entry = map.find(s.mode);
     return entry == map.end() ? 0 : entry->second;
 }
 
 void drawAnchorMarker(SpriteSink& sink, float x, float y, float side) {
-    sf::RectangleShape marker(sf::Vector2f(side, side));
-    marker.setPosition(x, y);
-    marker.setFillColor(sf::Color(255, 255, 255, 255));
-    marker.setOutlineThickness(0);
-    marker.setOutlineColor(sf::Color::Black);
-    sink.drawable(marker);
+    sink.drawable(flatRectangle(sf::Vector2f(x, y), sf::Vector2f(side, side), sf::Color(255, 255, 255, 255)));
 }
 
 void drawPart(const SubDriver& s, const CompositeSprite& cs, float x, float y, float sx, float sy,
               SpriteSink& sink, SpriteManager& sprites, ResourceManager<sf::Texture>& textures,
               bool showPivots) {
     const Sprite* sprite = sprites.getSprite(spriteIdFor(s, cs));
-    if (!sprite) LOG_FATAL(log) << "Check failed: sprite!=NULL: ";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(sprite!=NULL);
+    // clang-format on
     SpritePicture picture;
     // A frameless animation has nothing to show.
     if (!pictureOf(*sprite, s.frame, picture)) return;
     const sf::Texture* tex = textures.get(picture.texture);
-    if (!tex) LOG_FATAL(log) << "Check failed: tex!=NULL: ";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(tex!=NULL);
+    // clang-format on
     float px = x + sx * static_cast<float>(s.x), py = y + sy * static_cast<float>(s.y);
     sink.picture(*tex, picture, sprite->flip, px, py, sx, sy);
     if (showPivots) drawAnchorMarker(sink, px, py, sx);
@@ -55,8 +55,10 @@ sf::IntRect renderHumanoidSpriteDriver(CompositeSpriteData& record, float x, flo
                                        SpriteSink& sink, SpriteManager& sprites,
                                        ResourceManager<sf::Texture>& textures, bool showPivots) {
     const CompositeSprite* cs = sprites.getCompositeSprite(record.driver.compositeSprite);
-    // The failures spell their condition out, so the message stays exact however the code is laid out.
-    if (!cs) LOG_FATAL(log) << "Check failed: cs!=NULL: ";
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(cs!=NULL);
+    // clang-format on
     const auto& order = record.facing == CompositeSpriteData::FacingLeft ? left_order : right_order;
     const std::vector<SubDriver>& parts = record.driver.subDrivers;
     if (!parts.empty()) {

@@ -60,8 +60,10 @@ void RenderSystem::findVisibleGrid(Camera* camera, sf::View* view, VisibleGrid& 
     // The view is mirrored about cy, so the top-left pixel names the bottom-left cell.
     grid.start = chunkRelativeToWorldCoords(*camera, windowToChunkRelativeCoords(*mTarget, *view, 0, 0));
     float zoom = camera->getZoom();
-    unsigned cols = static_cast<unsigned>(std::ceil(static_cast<float>(size.x >> 3) / zoom) + 1);
-    unsigned rows = static_cast<unsigned>(std::ceil(static_cast<float>(size.y >> 3) / zoom) + 1);
+    unsigned cols =
+        static_cast<unsigned>(std::ceil(static_cast<float>(size.x / Camera::PIXELS_PER_BLOCK) / zoom) + 1);
+    unsigned rows =
+        static_cast<unsigned>(std::ceil(static_cast<float>(size.y / Camera::PIXELS_PER_BLOCK) / zoom) + 1);
     grid.cells = {cols + 1, rows + 1};
     grid.left.resize(grid.cells.x);
     grid.top.resize(grid.cells.y);

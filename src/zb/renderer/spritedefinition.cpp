@@ -22,27 +22,45 @@ const char* const pivotNames[MAX_PIVOTS][2] = {
 
 using Frame = AnimatedSprite::Frame;
 
-// Reads pivots [0, numPivots) of one frame table. `var` names the table in the check text
-// ("frame", "framestrip"), `field` in the message ("frames", "frame", "framestrip").
-void readPivots(const DefinitionFields& def, const luabind::object& table, int numPivots, Pivots& pivots,
-                const char* var, const char* field) {
+// Each takes the frame table under the name that its check text shows.
+void checkPivot(const RawTable& frame, int p, const char* field) {
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(frame[pivotNames[p][0]] and frame[pivotNames[p][1]])
+        << "sprite." << field << " missing pivots \"" << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
+    // clang-format on
+}
+
+void checkStripPivot(const RawTable& framestrip, int p) {
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(framestrip[pivotNames[p][0]] and framestrip[pivotNames[p][1]])
+        << "sprite.framestrip missing pivots \"" << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
+    // clang-format on
+}
+
+// Reads pivots [0, numPivots) of one frame table, whose presence is checked; `field` names the
+// table in messages ("frames", "frame", "framestrip").
+void readPivots(const DefinitionFields& def, const RawTable& table, int numPivots, Pivots& pivots,
+                const char* field) {
     for (int p = 0; p < numPivots; ++p) {
         std::string xLabel = std::string(field) + "." + pivotNames[p][0];
         std::string yLabel = std::string(field) + "." + pivotNames[p][1];
-        if (!(def.field(table, pivotNames[p][0], xLabel.c_str()) and
-              def.field(table, pivotNames[p][1], yLabel.c_str())))
-            LOG_FATAL(log) << "Check failed: " << var << "[pivotNames[p][0]] and " << var
-                           << "[pivotNames[p][1]]: sprite." << field << " missing pivots \""
-                           << pivotNames[p][0] << "\" and/or \"" << pivotNames[p][1] << "\"";
         pivots[p].x = static_cast<std::int16_t>(def.integer(table, pivotNames[p][0], 0, xLabel.c_str()));
         pivots[p].y = static_cast<std::int16_t>(def.integer(table, pivotNames[p][1], 0, yLabel.c_str()));
     }
 }
 
+void readFramePivots(const DefinitionFields& def, const RawTable& frame, int numPivots, Pivots& pivots,
+                     const char* field) {
+    for (int p = 0; p < numPivots; ++p) checkPivot(frame, p, field);
+    readPivots(def, frame, numPivots, pivots, field);
+}
+
 // An explicit coordinate ("x") becomes the running value; a delta ("dx") counts from the running
 // value without moving it; neither gives 0. The sum is taken wide, so a huge delta keeps its low
 // bits like every other pixel value instead of overflowing.
-int runningCoordinate(const DefinitionFields& def, const luabind::object& frame, const char* key,
+int runningCoordinate(const DefinitionFields& def, const RawTable& frame, const char* key,
                       const char* deltaKey, int& last) {
     std::string label = std::string("frames.") + key;
     std::string deltaLabel = std::string("frames.") + deltaKey;
@@ -63,7 +81,7 @@ std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::obj
                                  const AnimatedSprite& s) {
     std::vector<Frame> out;
     int lastX = 0, lastY = 0;
-    for (luabind::iterator it(frames), end; it != end; ++it) {
+    for (luabind::raw_iterator it(frames), end; it != end; ++it) {
         luabind::object frame = *it;
         // The condition as written is the FATAL text.
         // clang-format off
@@ -75,19 +93,18 @@ std::vector<Frame> readFrameList(const DefinitionFields& def, const luabind::obj
         f.y = static_cast<std::int16_t>(runningCoordinate(def, frame, "y", "dy", lastY));
         f.ax = static_cast<std::int16_t>(def.integer(frame, "ax", (s.width - 1) / 2, "frames.ax"));
         f.ay = static_cast<std::int16_t>(def.integer(frame, "ay", s.height - 1, "frames.ay"));
-        readPivots(def, frame, s.numPivots, f.pivots, "frame", "frames");
+        readFramePivots(def, frame, s.numPivots, f.pivots, "frames");
         out.push_back(f);
     }
     return out;
 }
 
-std::vector<Frame> readFrameStrip(const DefinitionFields& def, const luabind::object& o,
-                                  const AnimatedSprite& s) {
+std::vector<Frame> readFrameStrip(const DefinitionFields& def, const RawTable& o, const AnimatedSprite& s) {
     // The condition as written is the FATAL text.
     // clang-format off
     CHECK(luabind::type(o["framestrip"])==LUA_TTABLE) << "sprite.framestrip should be a list";
     // clang-format on
-    luabind::object framestrip = o["framestrip"];
+    RawTable framestrip = o["framestrip"];
     CHECK(framestrip["num"]) << "sprite.framestrip should have a \"num\" field";
     int num = def.integer(framestrip, "num", 0, "framestrip.num");
     checkFrameCount(def, num);
@@ -99,7 +116,8 @@ std::vector<Frame> readFrameStrip(const DefinitionFields& def, const luabind::ob
     bool vertical = def.boolean(framestrip, "vertical", false, "framestrip.vertical");
     std::vector<Frame> out;
     for (int i = 0; i < num; ++i) {
-        readPivots(def, framestrip, s.numPivots, f.pivots, "framestrip", "framestrip");
+        for (int p = 0; p < s.numPivots; ++p) checkStripPivot(framestrip, p);
+        readPivots(def, framestrip, s.numPivots, f.pivots, "framestrip");
         out.push_back(f);
         if (vertical)
             f.y = static_cast<std::int16_t>(f.y + s.height);
@@ -141,7 +159,7 @@ unsigned registerSprite(SpriteManager& sprites, const std::string& name, const S
     return id;
 }
 
-void copySprite(SpriteManager& sprites, const DefinitionFields& def, const luabind::object& o) {
+void copySprite(SpriteManager& sprites, const DefinitionFields& def, const RawTable& o) {
     unsigned csid = sprites.getSpriteId(def.string(o, "copy_sprite"));
     // The condition as written is the FATAL text.
     // clang-format off
@@ -156,7 +174,7 @@ void copySprite(SpriteManager& sprites, const DefinitionFields& def, const luabi
     }
 }
 
-void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, const luabind::object& o,
+void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, const RawTable& o,
                           std::uint32_t texture, std::int16_t width, std::int16_t height,
                           std::int8_t numPivots) {
     checkField("sprite", o, "duration");
@@ -182,7 +200,7 @@ void createAnimatedSprite(SpriteManager& sprites, const DefinitionFields& def, c
     registerSprite(sprites, def.name, sprite);
 }
 
-void createStaticSprite(SpriteManager& sprites, const DefinitionFields& def, const luabind::object& o,
+void createStaticSprite(SpriteManager& sprites, const DefinitionFields& def, const RawTable& o,
                         std::uint32_t texture, std::int16_t width, std::int16_t height,
                         std::int8_t numPivots) {
     checkField("sprite", o, "frame");
@@ -200,19 +218,33 @@ void createStaticSprite(SpriteManager& sprites, const DefinitionFields& def, con
     s.ax = static_cast<std::int16_t>(def.integer(frame, "ax", static_cast<int>(width * 0.5), "frame.ax"));
     s.ay = static_cast<std::int16_t>(def.integer(frame, "ay", height, "frame.ay"));
     s.numPivots = numPivots;
-    readPivots(def, frame, numPivots, s.pivots, "frame", "frame");
+    readFramePivots(def, frame, numPivots, s.pivots, "frame");
     Sprite sprite;
     sprite.data = s;
     registerSprite(sprites, def.name, sprite);
 }
 
+// Checked as the script wrote it: narrowed first, 256 would pass as 0 and -3 as no pivots.
+std::int8_t pivotCount(const DefinitionFields& def, const RawTable& o) {
+    luabind::object value = def.field(o, "pivots");
+    if (!value) return 0;
+    def.expectType(value, LUA_TNUMBER, "pivots");
+    double count = luabind::object_cast<double>(value);
+    if (count > MAX_PIVOTS) LOG_FATAL(log) << "Sprite has more than " << MAX_PIVOTS << " pivots";
+    if (!(count >= 0))
+        LOG_FATAL(log) << "Sprite \"" << def.name << "\" field \"pivots\" should be a count from 0 to "
+                       << MAX_PIVOTS;
+    return static_cast<std::int8_t>(count);
+}
+
 }  // namespace
 
-void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, const luabind::object& o) {
-    if (luabind::type(o) != LUA_TTABLE) {
+void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, const luabind::object& table) {
+    if (luabind::type(table) != LUA_TTABLE) {
         LOG_INFO(log) << "\"sprite\" function called with incorrect parameter";
         return;
     }
+    RawTable o = table;
     checkField("sprite", o, "name");
     DefinitionFields def{"sprite", ""};
     def.name = def.string(o, "name");
@@ -226,8 +258,7 @@ void createCoreSprite(SpriteManager& sprites, const boost::filesystem::path&, co
     std::uint32_t texture = sprites.sheetTexture(def.string(o, "sprite_sheet"));
     auto width = static_cast<std::int16_t>(def.integer(o, "width", 0));
     auto height = static_cast<std::int16_t>(def.integer(o, "height", 0));
-    auto numPivots = static_cast<std::int8_t>(def.integer(o, "pivots", 0));
-    if (numPivots > MAX_PIVOTS) LOG_FATAL(log) << "Sprite has more than " << MAX_PIVOTS << " pivots";
+    std::int8_t numPivots = pivotCount(def, o);
     if (def.boolean(o, "animated", false))
         createAnimatedSprite(sprites, def, o, texture, width, height, numPivots);
     else

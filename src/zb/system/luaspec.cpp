@@ -13,6 +13,7 @@ extern "C" {
 
 #include "zb/logging/log.h"
 #include "zb/system/luaspecloader.h"
+#include "zb/system/rawtable.h"
 #include "zb/system/scriptsandbox.h"
 #include "zb/system/scriptwatchdog.h"
 #include "zb/system/textchunks.h"
@@ -33,11 +34,19 @@ constexpr int INSTRUCTIONS_PER_CLOCK_LOOK = 1 << 16;
 // it cannot.
 constexpr std::chrono::seconds WATCHDOG_GRACE(1);
 
+Clock::time_point secondsFromNow(double seconds) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 // Numbers as Lua writes them.
-std::string stillRunningMessage(double seconds) {
+std::string secondsText(double seconds) {
     char number[32];
     std::snprintf(number, sizeof number, LUA_NUMBER_FMT, static_cast<lua_Number>(seconds));
-    return std::string("resource scripts still running after ") + number + " seconds";
+    return std::string(number) + " seconds";
+}
+
+std::string stillRunningMessage(double seconds) {
+    return "resource scripts still running after " + secondsText(seconds);
 }
 
 // Inside a hook level 0 is the running script, so the message names the line that loops.
@@ -68,23 +77,47 @@ void expectCoreMainInPlace(const std::string& luaPath) {
                       "the zorbin-xmas launcher";
 }
 
+// Runs before any script, while _G is still Lua's own: reading `require` runs no metamethod.
 void requireCoreMain(lua_State* L, const std::string& luaPath) {
     expectCoreMainInPlace(luaPath);
     lua_getglobal(L, "require");
     lua_pushstring(L, "core.main");
-    if (lua_pcall(L, 1, 1, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(L);
+    if (callScript(L, 1, 1) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(L);
 }
 
-// Only tables are indexed: indexing a number would raise a Lua error from inside C++.
-void checkNamed(const boost::filesystem::path& scriptPath, const luabind::object& o) {
-    if (luabind::type(o) != LUA_TTABLE || !o["name"])
-        LOG_FATAL(log) << "Check failed: o[\"name\"]: A specification at " << scriptPath
-                       << " doesn't have a name";
+// core.main may have given _G a metatable by now (a "strict globals" module, say): the functions
+// go in with it set aside, so that none of it runs outside a protected call.
+void installFunctionsRaw(lua_State* L) {
+    CollectorPause pause(L);
+    lua_pushglobaltable(L);
+    bool hadMetatable = lua_getmetatable(L, -1) != 0;
+    if (hadMetatable) {
+        lua_pushnil(L);
+        lua_setmetatable(L, -3);
+    }
+    LuaSpecLoader::installFunctions(L);
+    if (hadMetatable) lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+}
+
+// The one argument is the script to reload, a std::string on the caller's side.
+int callReloadResource(lua_State* L) {
+    const auto* relative = static_cast<const std::string*>(lua_touserdata(L, 1));
+    lua_getglobal(L, "reload_resource");
+    lua_pushlstring(L, relative->data(), relative->size());
+    lua_call(L, 1, 0);
+    return 0;
+}
+
+void checkNamed(const boost::filesystem::path& scriptPath, const RawTable& o) {
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(o["name"]) << "A specification at " << scriptPath << " doesn't have a name";
+    // clang-format on
 }
 
 // A name that is not a string would otherwise surface as an anonymous cast error.
-std::string specName(const boost::filesystem::path& scriptPath, const std::string& type,
-                     const luabind::object& o) {
+std::string specName(const boost::filesystem::path& scriptPath, const std::string& type, const RawTable& o) {
     checkNamed(scriptPath, o);
     luabind::object name = o["name"];
     if (luabind::type(name) != LUA_TSTRING)
@@ -107,13 +140,8 @@ luabind::object heldBy(lua_State* main, const luabind::object& o) {
 // engine (through pcall, say, when C functions come between); empty when there is none.
 std::string scriptPosition(lua_State* L) {
     lua_Debug ar;
-    for (int level = 0; L && lua_getstack(L, level, &ar); ++level) {
-        lua_getinfo(L, "Sl", &ar);
-        if (ar.currentline < 0) continue;
-        const char* file = ar.source[0] == '@' ? ar.source + 1 : ar.short_src;
-        return std::string(file) + ":" + std::to_string(ar.currentline);
-    }
-    return "";
+    if (!findScriptLevel(L, 0, ar)) return "";
+    return std::string(scriptFile(ar)) + ":" + std::to_string(ar.currentline);
 }
 
 }  // namespace
@@ -134,7 +162,19 @@ ResourceManager<LuaSpec>::~ResourceManager() {
     mResources.clear();
     mPathIds.clear();
     mFileSpecs.clear();
-    if (mLuaState) lua_close(mLuaState);
+    if (mLuaState) closeLuaState();
+}
+
+// Closing runs every finaliser still pending, with hooks off: only the watchdog can stop one that
+// never returns. What they define is not recorded, since nothing would ever build it.
+void ResourceManager<LuaSpec>::closeLuaState() {
+    if (LuaSpecLoader::rm == this) LuaSpecLoader::rm = nullptr;
+    mWatchdog->start(secondsFromNow(mScriptTimeLimit),
+                     "Lua finalisers still running after " + secondsText(mScriptTimeLimit) +
+                         " at shutdown; ending without them",
+                     ScriptWatchdog::FINISH_SHUTDOWN);
+    lua_close(mLuaState);
+    mWatchdog->stop();
 }
 
 std::vector<ResourceManager<LuaSpec>::path> ResourceManager<LuaSpec>::getAllResourcePaths() const {
@@ -163,15 +203,14 @@ void ResourceManager<LuaSpec>::load(const path& mainScript) {
     // The main script itself records under the empty path, whatever an earlier state left here.
     LuaSpecLoader::sCurrentPath.clear();
     LuaSpecLoader::sIsReloading = false;
-    LuaSpecLoader::installFunctions(mLuaState);
+    installFunctionsRaw(mLuaState);
     runMainScript(mainScript);
     stopScriptClock();
 }
 
 void ResourceManager<LuaSpec>::startScriptClock() {
     sScriptTimeLimit = mScriptTimeLimit;
-    sScriptDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(mScriptTimeLimit));
+    sScriptDeadline = secondsFromNow(mScriptTimeLimit);
     lua_sethook(mLuaState, &scriptClockHook, LUA_MASKCOUNT, INSTRUCTIONS_PER_CLOCK_LOOK);
     mWatchdog->start(sScriptDeadline + WATCHDOG_GRACE, stillRunningMessage(mScriptTimeLimit));
 }
@@ -189,7 +228,9 @@ void ResourceManager<LuaSpec>::runMainScript(const path& mainScript) {
 }
 
 void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std::string& type,
-                                               const luabind::object& o, bool reloading) {
+                                               const luabind::object& table, bool reloading) {
+    CollectorPause pause(table.interpreter());
+    RawTable o = table;
     // The calling thread's stack, while the call is under way: a coroutine's is gone later.
     std::string origin = scriptPosition(o.interpreter());
     cpplog::FatalNote note([&] { logDefinitionOrigin(type, "", origin); });
@@ -197,7 +238,7 @@ void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std
     auto spec = std::make_unique<LuaSpec>();
     spec->type = type;
     spec->name = specName(scriptPath, type, o);
-    spec->table = heldBy(mLuaState, o);
+    spec->table = heldBy(mLuaState, table);
     spec->path = scriptPath;
     spec->origin = origin;
     unsigned id = static_cast<unsigned>(mResources.size());
@@ -211,11 +252,14 @@ void ResourceManager<LuaSpec>::_create_luaspec(const path& scriptPath, const std
 void ResourceManager<LuaSpec>::fileChanged(const path& relative) {
     auto it = mFileSpecs.find(relative);
     if (it == mFileSpecs.end()) return;
-    lua_getglobal(mLuaState, "reload_resource");
-    lua_pushstring(mLuaState, relative.string().c_str());
+    // Scripts may have given _G a metatable by now, so even finding the function runs inside the
+    // protected call.
+    std::string script = relative.string();
+    lua_pushcfunction(mLuaState, &callReloadResource);
+    lua_pushlightuserdata(mLuaState, &script);
     startScriptClock();
     // Thrown out, nothing above would catch it: a broken reload_resource ends the run plainly.
-    if (lua_pcall(mLuaState, 1, 0, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(mLuaState);
+    if (callScript(mLuaState, 1, 0) != LUA_OK) LOG_FATAL(log) << luaErrorMessage(mLuaState);
     stopScriptClock();
     for (unsigned id : it->second) resourceChanged(id, get(id));
 }

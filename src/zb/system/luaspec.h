@@ -53,6 +53,8 @@ public:
     // Resource scripts only describe data: one still running after this many seconds is stuck in
     // a loop, and stopping it with a Lua error turns the hang into a FATAL line. A script stuck
     // inside one library call gets the same FATAL line, without its position, a second later.
+    // Finalisers still running this long after the state starts closing are left unfinished: a
+    // WARN line, and the process ends with status 0.
     void setScriptTimeLimit(double seconds) { mScriptTimeLimit = seconds; }
 
     lua_State* getLuaState() const { return mLuaState; }
@@ -64,6 +66,7 @@ protected:
 
 private:
     void runMainScript(const path& mainScript);
+    void closeLuaState();
     void startScriptClock();
     void stopScriptClock();
 

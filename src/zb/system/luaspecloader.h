@@ -10,6 +10,7 @@
 #include "zb/system/luaspec.h"
 
 struct lua_State;
+struct lua_Debug;
 
 namespace zb {
 
@@ -40,8 +41,21 @@ void setLuaPath(lua_State* L, const std::string& prefix);
 // included) logs Lua's message at FATAL level.
 void runScriptFile(lua_State* L, const boost::filesystem::path& file);
 
-// The error on top of the stack as Lua gives it, zero bytes included; error objects that are not
-// strings get a placeholder.
+// lua_pcall of the function below the `nargs` arguments on top of the stack, with a message
+// handler that turns an error object that is not a string or number (error({}), error(nil)) into
+// a message naming the script line that raised it. Returns Lua's status.
+int callScript(lua_State* L, int nargs, int nresults);
+
+// The error on top of the stack as Lua gives it, zero bytes included; anything but a string gets
+// a placeholder (converting a number would allocate, and so could run a finaliser).
 std::string luaErrorMessage(lua_State* L);
+
+// Fills `ar` with the innermost Lua function running on L from `level` outwards; false when every
+// one is a C function.
+bool findScriptLevel(lua_State* L, int level, lua_Debug& ar);
+
+// The script file of a function found by findScriptLevel, in full (Lua's short form cuts long
+// paths to 60 characters); points into the function's own data.
+const char* scriptFile(const lua_Debug& ar);
 
 }  // namespace zb

@@ -19,7 +19,8 @@ void Camera::setPosition(WorldPosition p) {
 
 void Camera::updateView(const sf::RenderTarget* target, sf::View* view) const {
     sf::Vector2u size = target->getSize();
-    view->setSize(static_cast<float>(size.x >> 3) / mZoom, static_cast<float>(size.y >> 3) / mZoom);
+    view->setSize(static_cast<float>(size.x / PIXELS_PER_BLOCK) / mZoom,
+                  static_cast<float>(size.y / PIXELS_PER_BLOCK) / mZoom);
     view->setCenter(mChunkRelativePosition);
 }
 

@@ -35,9 +35,9 @@ public:
     void setZoom(float zoom) { mZoom = zoom; }
     float getZoom() const { return mZoom; }
 
-    // Sizes the view to ((W >> 3) / zoom, (H >> 3) / zoom) blocks for a W x H pixel target and
-    // centres it on the camera point. The caller sets the view on the target. A target less than
-    // 8 pixels wide or high gets an empty view.
+    // Sizes the view to ((W / 8) / zoom, (H / 8) / zoom) blocks for a W x H pixel target, whole
+    // blocks of PIXELS_PER_BLOCK at zoom 1, and centres it on the camera point. The caller sets the
+    // view on the target. A target less than 8 pixels wide or high gets an empty view.
     void updateView(const sf::RenderTarget* target, sf::View* view) const;
 
 private:

@@ -5,7 +5,7 @@
 // touches it and then never moves, changes place in the list or dies while the world lives, so a
 // Block* handed out stays valid. In front of the list sit two shortcuts that only ever point at
 // chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and `mLast`, the chunk of the
-// previous lookup, which the tile renderer's column walk and a sensor trace hit again and again.
+// previous lookup, which the tile renderer's row walk and a sensor trace hit again and again.
 #include <list>
 #include <memory>
 

@@ -188,7 +188,8 @@ TEST(CompositeDefinitionsDeath, EachBadDefinitionEndsWithItsFatalLine) {
                 zbtest::logToStderr();
                 zbtest::loadDefinitions(root, withParts(row.script));
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(row.fatal));
+            ::testing::ExitedWithCode(1),
+            zbtest::originThenFatal((root.res() / "main.lua").string(), row.fatal));
     }
 }
 

@@ -311,7 +311,7 @@ protected:
     zb::RenderSystem renderer{nullptr, &world, &entities, nullptr};
 };
 
-TEST_F(RenderUpdateTest, SnapshotCopiesTheHueAndSimulationSetsSinOfTheClock) {
+TEST_F(RenderUpdateTest, SnapshotCopiesTheHueAndSimulationSwingsItWithTheClock) {
     unsigned a = entityWithHue(0.25f), b = entityWithHue(-0.5f);
     renderer.update(zb::PASS_SNAPSHOT, 1.0 / 60);
     EXPECT_EQ(renderer.objects[0].colour[0], 0.25f);
@@ -319,11 +319,22 @@ TEST_F(RenderUpdateTest, SnapshotCopiesTheHueAndSimulationSetsSinOfTheClock) {
     EXPECT_EQ(renderer.objects[1].colour[1], 0.0f);
     EXPECT_EQ(renderer.getElapsed(), 0.0);
     renderer.update(zb::PASS_MIDDLE, 1.0);
-    renderer.update(zb::PASS_SIMULATE, 0.5);
-    renderer.update(zb::PASS_SIMULATE, 0.25);
-    EXPECT_EQ(renderer.getElapsed(), 0.75);
-    EXPECT_EQ(hue(a), static_cast<float>(std::sin(0.75)));
-    EXPECT_EQ(hue(b), static_cast<float>(std::sin(0.75)));
+    // The hue swings with the clock in seconds: up to 1 at pi/2, through 0.5 on the way down at
+    // 5 pi/6, to -1 at 3 pi/2.
+    const double pi = 3.14159265358979323846;
+    const struct {
+        double dt;
+        float hue;
+    } steps[] = {{pi / 4, 0.70710678f}, {pi / 4, 1.0f}, {pi / 3, 0.5f}, {2 * pi / 3, -1.0f}};
+    double clock = 0.0;
+    for (const auto& s : steps) {
+        renderer.update(zb::PASS_SIMULATE, s.dt);
+        clock += s.dt;
+        SCOPED_TRACE(clock);
+        EXPECT_DOUBLE_EQ(renderer.getElapsed(), clock);
+        EXPECT_NEAR(hue(a), s.hue, 1e-6);
+        EXPECT_NEAR(hue(b), s.hue, 1e-6);
+    }
     EXPECT_EQ(renderer.objects[0].colour[0], 0.25f);  // only pass 0 takes a copy
     EXPECT_EQ(renderer.displayName(), "render system");
 }

@@ -219,6 +219,18 @@ const BadDefinition BAD_SPRITES[] = {
      "Check failed: csid!=InvalidID: sprite specified invalid copy_sprite"},
     {"five pivots", R"(sprite{name="s", )" SHEET R"(width=1, height=1, pivots=5, frame={}})",
      "Sprite has more than 4 pivots"},
+    // Checked before it is narrowed to 8 bits, where 256 would be 0 and -3 no pivots.
+    {"256 pivots", R"(sprite{name="s", )" SHEET R"(width=1, height=1, pivots=256, frame={}})",
+     "Sprite has more than 4 pivots"},
+    {"2^32 + 2 pivots", R"(sprite{name="s", )" SHEET R"(width=1, height=1, pivots=2^32+2, frame={}})",
+     "Sprite has more than 4 pivots"},
+    {"-3 pivots", R"(sprite{name="s", )" SHEET R"(width=1, height=1, pivots=-3, frame={}})",
+     "Sprite \"s\" field \"pivots\" should be a count from 0 to 4"},
+    {"a pivot count that is not a number",
+     R"(sprite{name="s", )" SHEET R"(width=1, height=1, pivots=0/0, frame={}})",
+     "Sprite \"s\" field \"pivots\" should be a count from 0 to 4"},
+    {"pivots that is a string", R"(sprite{name="s", )" SHEET R"(width=1, height=1, pivots="2", frame={}})",
+     "sprite \"s\" field \"pivots\" should be a number, not a string"},
     {"a frame that is not a table",
      R"(sprite{name="s", )" SHEET R"(width=1, height=1, animated=true, duration=1, frames={{}, 3}})",
      "Check failed: luabind::type(frame)==LUA_TTABLE: sprite.frames should be a list of lists"},
@@ -305,9 +317,11 @@ TEST(SpriteDefinitionsDeath, EachBadDefinitionEndsWithItsFatalLine) {
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
+                zbtest::graphicsMessagesToStdout();
                 zbtest::loadDefinitions(root, row.script);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(withRes(row.fatal, root)));
+            ::testing::ExitedWithCode(1),
+            zbtest::originThenFatal((root.res() / "main.lua").string(), withRes(row.fatal, root)));
     }
 }
 

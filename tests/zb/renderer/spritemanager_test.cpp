@@ -1,6 +1,7 @@
 // Where a failing definition was made: one ERROR line with the script file and line of the call,
 // right before the definition's FATAL line, which stays as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "definitions.h"
 #include "zbtest/logcapture.h"
@@ -9,6 +10,10 @@
 namespace {
 
 using zbtest::ScriptRoot;
+
+// Raises on every absent key, as a modder's "strict table" helper does. Put in front of the first
+// line, so line numbers stay.
+const std::string STRICT = "STRICT = {__index = function(t, k) error('no field ' .. tostring(k)) end} ";
 
 TEST(SpriteManagerDeath, AFailingDefinitionIsPrecededByWhereItWasMade) {
     struct Row {
@@ -37,6 +42,37 @@ TEST(SpriteManagerDeath, AFailingDefinitionIsPrecededByWhereItWasMade) {
         {"inside a coroutine", "coroutine.wrap(function()\n  sprite_map{name=\"c\"}\nend)()", "",
          "sprite_map \"c\" was defined at $res/main.lua:2",
          "Check failed: o[field]: sprite_map expected \"modes\" field"},
+        // Tables are read raw: a "strict" metatable that raises on absent keys is never asked, and
+        // what only a metatable provides is absent.
+        {"a strict sprite", "sprite(setmetatable({name=\"bad\"}, STRICT))", "",
+         "sprite \"bad\" was defined at $res/main.lua:1",
+         "Check failed: o[field]: sprite expected \"sprite_sheet\" field"},
+        {"a sprite whose fields come from __index",
+         "sprite(setmetatable({name=\"s\"}, {__index={sprite_sheet=\"s.png\", width=4, height=4, frame={}}}))",
+         "", "sprite \"s\" was defined at $res/main.lua:1",
+         "Check failed: o[field]: sprite expected \"sprite_sheet\" field"},
+        {"a strict frame list",
+         "sprite{name=\"a\", sprite_sheet=\"s.png\", width=4, height=4, animated=true,\n"
+         "  duration=1, frames=setmetatable({{x=0}, 5}, STRICT)}",
+         "", "sprite \"a\" was defined at $res/main.lua:1",
+         "Check failed: luabind::type(frame)==LUA_TTABLE: sprite.frames should be a list of lists"},
+        {"a strip whose __index yields",
+         "sprite{name=\"a\", sprite_sheet=\"s.png\", width=4, height=4, animated=true,\n"
+         "  duration=1, pivots=1, framestrip=setmetatable({num=1}, {__index=coroutine.yield})}",
+         "", "sprite \"a\" was defined at $res/main.lua:1",
+         "Check failed: framestrip[pivotNames[p][0]] and framestrip[pivotNames[p][1]]: sprite.framestrip "
+         "missing pivots \"p0x\" and/or \"p0y\""},
+        {"a sprite map whose modes never return from __index",
+         "sprite_map{name=\"m\", modes=setmetatable({facr=\"missing\"}, {__index=function() while true do end end})}",
+         "", "sprite_map \"m\" was defined at $res/main.lua:1",
+         "Check failed: spriteId!=InvalidID: sprite_map registered before sprite"},
+        {"a strict template", "sprite_template(setmetatable({name=\"t\", type=1}, STRICT))", "",
+         "sprite_template \"t\" was defined at $res/main.lua:1",
+         "Check failed: o[field]: sprite_template expected \"components\" field"},
+        {"strict template components",
+         "sprite_template{name=\"t\", type=1, components=setmetatable({}, STRICT)}", "",
+         "sprite_template \"t\" was defined at $res/main.lua:1",
+         "Check failed: !true: sprite_template.components.rarm doesn't exist but is required!"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -47,10 +83,27 @@ TEST(SpriteManagerDeath, AFailingDefinitionIsPrecededByWhereItWasMade) {
         EXPECT_EXIT(
             {
                 zbtest::logToStderr();
-                zbtest::loadDefinitions(root, row.mainScript);
+                alarm(20);
+                zbtest::loadDefinitions(root, STRICT + row.mainScript);
             },
             ::testing::ExitedWithCode(1), zbtest::errorThenFatal(error, row.fatal));
     }
+}
+
+// A definition made with no script line running (the sprite function itself as a coroutine's
+// body) has no origin to name: its FATAL line comes alone.
+TEST(SpriteManagerDeath, ADefinitionWithoutAnOriginFailsWithItsFatalLineAlone) {
+    ScriptRoot root;
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            zbtest::loadDefinitions(
+                root,
+                "coroutine.wrap(sprite){name=\"p\", sprite_sheet=\"s.png\", width=1, height=1, pivots=5, frame={}}");
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(zbtest::fatalLine("Sprite has more than 4 pivots"),
+                         ::testing::Not(::testing::HasSubstr("ERROR"))));
 }
 
 }  // namespace

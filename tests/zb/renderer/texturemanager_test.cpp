@@ -188,6 +188,7 @@ TEST(TextureManagerDeath, UnreadablePngIsFatal) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
+            zbtest::graphicsMessagesToStdout();
             Textures(root).add("missing.png");
         },
         ::testing::ExitedWithCode(1),
@@ -195,6 +196,7 @@ TEST(TextureManagerDeath, UnreadablePngIsFatal) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
+            zbtest::graphicsMessagesToStdout();
             Textures(root).add("broken.png");
         },
         ::testing::ExitedWithCode(1),
@@ -208,6 +210,7 @@ TEST(TextureManagerDeath, UnreadableReloadIsFatal) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
+            zbtest::graphicsMessagesToStdout();
             Textures textures(root);
             textures.add("a.png");
             root.write("a.png", "half written");
@@ -219,6 +222,7 @@ TEST(TextureManagerDeath, UnreadableReloadIsFatal) {
     EXPECT_EXIT(
         {
             zbtest::logToStderr();
+            zbtest::graphicsMessagesToStdout();
             Textures textures(root);
             textures.add("wide.png");
             root.png("wide.png", sf::Texture::getMaximumSize() + 1, 1, sf::Color::Green);

@@ -172,6 +172,18 @@ TEST(LuaSpecManager, CoreMainRunsFirstWithoutTheScriptFunctions) {
     EXPECT_EQ(zb::LuaSpecLoader::sRootPath, root.res());
 }
 
+// A metatable that core.main gives _G runs only when scripts use globals, never while the
+// engine installs its functions.
+TEST(LuaSpecManager, CoreMainMayGuardTheGlobals) {
+    ScriptRoot root;
+    root.write("core/main.lua",
+               R"(setmetatable(_G, {__newindex = function(t, k) error("no new global " .. k) end})
+                                   return {})");
+    auto specs = root.boot(R"(sprite{name="guarded"}
+                              assert(not pcall(function() late = 1 end)))");
+    expectSpecs(*specs, {{"guarded", "sprite", ""}});
+}
+
 TEST(LuaSpecManager, SetLuaPathPutsThePrefixFirst) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
@@ -191,32 +203,48 @@ struct FatalScript {
     const char* mainScript;
     const char* aScript;  // res/a.lua, when not null
     std::string fatal;    // the FATAL line's text; "$root" stands for the temporary folder
+    std::string error;    // the ERROR line before it, where the failing table was made; or ""
 };
 
 const FatalScript FATAL_SCRIPTS[] = {
-    {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main"},
-    {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>"},
+    {"main script raises", "error('bad main')", nullptr, "$root/res/main.lua:1: bad main", ""},
+    {"main script does not parse", "sprite{", nullptr, "$root/res/main.lua:1: unexpected symbol near <eof>",
+     ""},
     {"load_resource of a number", "load_resource(5)", nullptr,
-     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename"},
+     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename", ""},
     {"reload_resource of a table", "reload_resource({})", nullptr,
-     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename"},
+     "Check failed: luabind::type(o)==LUA_TSTRING: load_resource(...) expects a filename", ""},
     {"script missing", "load_resource('missing.lua')", nullptr,
-     "cannot open $root/res/missing.lua: No such file or directory"},
-    {"nested script raises", "load_resource('a.lua')", "\n\nerror('inner')", "$root/res/a.lua:3: inner"},
+     "cannot open $root/res/missing.lua: No such file or directory", ""},
+    {"nested script raises", "load_resource('a.lua')", "\n\nerror('inner')", "$root/res/a.lua:3: inner", ""},
     {"nameless table in main", "sprite{width=4}", nullptr,
-     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name",
+     "sprite was defined at $root/res/main.lua:1"},
     {"false name in a.lua", "load_resource('a.lua')", "sprite_map{name=false}",
-     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name",
+     "sprite_map was defined at $root/res/a.lua:1"},
     {"nameless table while reloading", "load_resource('a.lua') reload_resource('a.lua')",
      "if loaded then sprite_template{} end loaded = true",
-     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"a.lua\" doesn't have a name",
+     "sprite_template was defined at $root/res/a.lua:1"},
     {"number given to sprite", "sprite(5)", nullptr,
-     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"},
+     "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name",
+     "sprite was defined at $root/res/main.lua:1"},
     {"name that is a number", "load_resource('a.lua')", "sprite{name=5}",
-     "sprite at \"a.lua\" has a \"name\" that is a number, not a string"},
+     "sprite at \"a.lua\" has a \"name\" that is a number, not a string",
+     "sprite was defined at $root/res/a.lua:1"},
     {"script path with a quote", "load_resource('q\"&.lua')", nullptr,
-     "cannot open $root/res/q\"&.lua: No such file or directory"},
-    {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug"},
+     "cannot open $root/res/q\"&.lua: No such file or directory", ""},
+    {"error text with a zero byte", "error('moon\\0bug', 0)", nullptr, "moon\\0bug", ""},
+    {"error object that is a table", "error({})", nullptr,
+     "$root/res/main.lua:1: (error object is a table value)", ""},
+    {"error object that is nil, in a nested script", "load_resource('a.lua')", "\n\nerror(nil)",
+     "$root/res/a.lua:3: (error object is a nil value)", ""},
+    {"error with no object", "\n\nerror()", nullptr, "$root/res/main.lua:3: (error object is a nil value)",
+     ""},
+    {"error object that is a function, from a coroutine", "\ncoroutine.wrap(function() error(print) end)()",
+     nullptr, "$root/res/main.lua:2: (error object is a function value)", ""},
+    {"error object that is a number, at level 0", "error(42, 0)", nullptr, "42", ""},
 };
 
 // The text-only loaders keep the arguments and results of Lua's own.
@@ -259,7 +287,9 @@ TEST(LuaSpecManagerDeath, EveryScriptFailureIsOneFatalLine) {
                 zbtest::logToStderr();
                 root.boot(row.mainScript);
             },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(root.withRoot(row.fatal)));
+            ::testing::ExitedWithCode(1),
+            row.error.empty() ? zbtest::fatalLine(root.withRoot(row.fatal))
+                              : zbtest::errorThenFatal(root.withRoot(row.error), root.withRoot(row.fatal)));
     }
 }
 
@@ -392,6 +422,106 @@ TEST(LuaSpecManagerDeath, ARejectedTableIsPrecededByWhereItWasMade) {
     }
 }
 
+// Indexing a table from C++ may run its metamethods, whose errors and yields would jump past the
+// engine's own frames; the name is read raw, so what only a metatable provides is absent.
+TEST(LuaSpecManagerDeath, MetatablesOfDefinitionTablesAreNeverConsulted) {
+    const struct {
+        const char* what;
+        const char* mainScript;
+    } rows[] = {
+        {"an __index that raises, called through pcall",
+         "local ok = pcall(sprite, setmetatable({}, {__index = function(t, k) error('caught: ' .. k) end}))\n"
+         "for i = 1, 50 do sprite{ name = 'filler' .. i } end\n"
+         "error('a later, unrelated error')"},
+        {"an __index that yields",
+         "coroutine.wrap(function() sprite(setmetatable({}, {__index = function() coroutine.yield() end})) end)()"},
+        {"an __index that never returns",
+         "sprite(setmetatable({}, {__index = function() while true do end end}))"},
+        {"a name given only through __index", "sprite(setmetatable({}, {__index = {name = 'inherited'}}))"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                alarm(20);
+                root.boot(row.mainScript);
+            },
+            ::testing::ExitedWithCode(1),
+            zbtest::errorThenFatal(root.withRoot("sprite was defined at $root/res/main.lua:1"),
+                                   "Check failed: o[\"name\"]: A specification at \"\" doesn't have a name"));
+    }
+}
+
+// Lua's own positions cut a path to its last 60 characters; the engine's keep it whole.
+TEST(LuaSpecManagerDeath, LongScriptPathsAreNamedWhole) {
+    const std::string script = "a_folder_whose_name_alone_is_longer_than_the_short_source_of_lua/b.lua";
+    ScriptRoot root;
+    const std::string full = (root.res() / script).string();
+    root.script(script, "\nsprite{width=4}");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            root.boot("load_resource('" + script + "')");
+        },
+        ::testing::ExitedWithCode(1),
+        zbtest::errorThenFatal(
+            "sprite was defined at " + full + ":2",
+            "Check failed: o[\"name\"]: A specification at \"" + script + "\" doesn't have a name"));
+    root.script(script, "\nerror({})");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            root.boot("load_resource('" + script + "')");
+        },
+        ::testing::ExitedWithCode(1), zbtest::fatalLine(full + ":2: (error object is a table value)"));
+}
+
+// Closing the state runs every pending finaliser, with hooks off. Whatever they do, the end is
+// near: status 0, no FATAL line, and nothing they define is recorded or run.
+TEST(LuaSpecManagerDeath, ShutdownEndsInTimeWhateverTheFinalisersDo) {
+    const std::string stuck =
+        "WARN  - [^\n]*\\): Lua finalisers still running after 1 seconds at shutdown; ending without them\n";
+    const struct {
+        const char* what;
+        const char* mainScript;
+        std::string logged;  // a regular expression
+    } rows[] = {
+        {"a finaliser that never returns",
+         "KEEP = setmetatable({}, {__gc = function() while true do end end})", stuck},
+        {"a finaliser stuck inside a library function",
+         "KEEP = setmetatable({}, {__gc = function() string.rep('a', 100000):find('.-.-.-.-b') end})", stuck},
+        {"a finaliser that defines sprites",
+         "KEEP = setmetatable({}, {__gc = function() for i = 1, 2000 do sprite{ name = 'late' .. i } end end})",
+         "INFO  - [^\n]*\\): Loading resource scripts\n$"},
+        {"a finaliser that loads a script",
+         "KEEP = setmetatable({}, {__gc = function() load_resource('a.lua') end})",
+         "INFO  - [^\n]*\\): Loading resource scripts\n$"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptRoot root;
+        root.script("a.lua", "error('ran at shutdown')");
+        root.script("main.lua", row.mainScript);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                alarm(20);  // a shutdown that never ends fails by the signal instead of hanging the test
+                auto specs = root.manager();
+                // Ample for the finalisers that end, under a sanitizer on a busy machine too.
+                specs->setScriptTimeLimit(1);
+                specs->load("main.lua");
+                specs.reset();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            ::testing::AllOf(::testing::ContainsRegex(row.logged),
+                             ::testing::Not(::testing::HasSubstr("FATAL")),
+                             ::testing::Not(::testing::HasSubstr("ran at shutdown"))));
+    }
+}
+
 TEST(LuaSpecManagerDeath, EndlessScriptsAndCallsAreStopped) {
     struct Row {
         const char* what;
@@ -457,6 +587,18 @@ TEST(LuaSpecManagerDeath, AFailedScriptReloadIsFatal) {
             specs->fileChanged("a.lua");
         },
         ::testing::ExitedWithCode(1), zbtest::fatalLine("attempt to call a nil value"));
+    // Scripts may leave _G with a metatable; finding the function must not run it unprotected.
+    ScriptRoot guarded;
+    guarded.script("a.lua", R"(sprite{name="a"})");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            auto specs = guarded.boot(R"(load_resource("a.lua") reload_resource = nil
+                                         setmetatable(_G, {__index = function(t, k) error({}) end}))");
+            specs->fileChanged("a.lua");
+        },
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine((guarded.res() / "main.lua").string() + ":2: (error object is a table value)"));
 }
 
 TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
@@ -483,6 +625,15 @@ TEST(LuaSpecManagerDeath, CoreMainMustLoadAndRun) {
         },
         ::testing::ExitedWithCode(1),
         zbtest::fatalLine((raising / "core/main.lua").string() + ":1: core broke"));
+    ScriptRoot tableRaised;
+    tableRaised.write("core/main.lua", "error({})");
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            tableRaised.boot("");
+        },
+        ::testing::ExitedWithCode(1),
+        zbtest::fatalLine((tableRaised / "core/main.lua").string() + ":1: (error object is a table value)"));
 }
 
 TEST(LuaSpecManagerDeath, MainScriptMustBeAFileAndIsCheckedAfterCoreMain) {
