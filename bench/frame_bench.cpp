@@ -10,7 +10,11 @@
 // frames of a run, and what they are compared with is measured in the same run, frame for frame
 // in turn: the game's frames beside the same frames drawn one call per sprite and per background
 // copy, and beside the floor every frame pays, the sky and the background alone, drawn exactly as
-// the game draws them, and displayed.
+// the game draws them, and displayed. The sky and background and the chunk-making frame are set
+// beside a lower floor, the fill rate alone: a clear and one full-window smoothed textured quad.
+// The game's step with 3,000 and 30,000 moonbugs is set beside a lean hand-written loop doing the
+// same kinds of work (leanswarm.h), with the draw calls' own CPU time (the driver's) counted apart,
+// and the rules and moonbug drawing alone beside the same through the attribute maps.
 //
 // `frame_bench --screenshot FILE.png` instead plays a few seconds and saves the window: the
 // README's picture.
@@ -19,6 +23,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -31,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "leanswarm.h"
+#include "xmas/frameloop.h"
 #include "xmas/game.h"
 #include "xmas/globals.h"
 #include "xmas/pixelview.h"
@@ -41,7 +48,9 @@
 
 namespace {
 unsigned long drawCalls = 0;
-}
+double driverSeconds = 0.0;  // CPU time of this thread inside the draw calls
+double threadCpuSeconds();
+}  // namespace
 
 // Every draw call of the process, counted on its way to the driver. The graphics library draws
 // through glDrawArrays alone; this definition is found before the driver's because the program
@@ -50,7 +59,9 @@ extern "C" void glDrawArrays(unsigned mode, int first, int count) {
     using DrawArrays = void (*)(unsigned, int, int);
     static DrawArrays next = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
     ++drawCalls;
+    double start = threadCpuSeconds();
     next(mode, first, count);
+    driverSeconds += threadCpuSeconds() - start;
 }
 
 namespace {
@@ -148,6 +159,18 @@ public:
         xmas::G->window->display();
         finishDrawing();
     }
+    // One frame's step alone, as main runs it, then display and the drawing finished, untimed;
+    // returns the CPU time of the step and the part of it spent in the draw calls.
+    double timedStep(double& driver) {
+        std::vector<sf::Event> events;
+        double cpu = threadCpuSeconds(), inDriver = driverSeconds;
+        step(std::move(events));
+        cpu = threadCpuSeconds() - cpu;
+        driver = driverSeconds - inDriver;
+        xmas::G->window->display();
+        finishDrawing();
+        return cpu;
+    }
     // One frame, the window's picture taken before it is displayed.
     sf::Image frameShot() {
         step({});
@@ -176,6 +199,8 @@ public:
 
     xmas::LoopState& state() { return mGame->state(); }
     void submission(xmas::Submission way) { mGame->submission = way; }
+    void attributeAccess(xmas::AttributeAccess way) { mGame->attributeAccess = way; }
+    void huntAndGatherMoonbugs(zb::SpriteBatch& batch) { mGame->huntAndGatherMoonbugs(batch); }
     void redraw() { mGame->redraw(); }
     std::set<sf::Keyboard::Key> held;
 
@@ -245,6 +270,36 @@ void floorFrame(BenchGame& game) {
     finishDrawing();
 }
 
+// The fill-rate floor of a frame on a software renderer: the window cleared, one full-window
+// rectangle of a smoothed texture drawn (the sky's colour table, stretched), and displayed.
+class TexturedQuadFloor {
+public:
+    TexturedQuadFloor() {
+        sf::Image image;
+        image.create(96, 32);
+        for (unsigned y = 0; y < 32; ++y)
+            for (unsigned x = 0; x < 96; ++x)
+                image.setPixel(x, y,
+                               sf::Color(static_cast<sf::Uint8>(2 * x), static_cast<sf::Uint8>(7 * y), 90));
+        mTexture.loadFromImage(image);
+        mTexture.setSmooth(true);
+    }
+
+    void frame(sf::RenderWindow& window) {
+        window.setView(xmas::pixelView(window));
+        sf::Vector2f size(window.getSize());
+        const sf::Vertex quad[4] = {
+            {{0, 0}, {10, 0}}, {{0, size.y}, {10, 40}}, {{size.x, 0}, {12, 0}}, {{size.x, size.y}, {12, 40}}};
+        window.clear();
+        window.draw(quad, 4, sf::TriangleStrip, sf::RenderStates(&mTexture));
+        window.display();
+        finishDrawing();
+    }
+
+private:
+    sf::Texture mTexture;
+};
+
 // The drawing of the state the last frame left, alone, then displayed untimed.
 void redrawn(FrameSamples& samples, BenchGame& game) {
     samples.measure([&game] { game.redraw(); });
@@ -279,22 +334,41 @@ void timeGameFrames(benchmark::State& state, BenchGame& game, bool withFloor) {
     perCallDrawing.report(state, "per_call_drawing_");
 }
 
+long minorPageFaults() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The median of the page faults taken per iteration, as the counter "page_faults".
+void reportPageFaults(benchmark::State& state, std::vector<double> faults) {
+    if (faults.empty()) return;
+    std::nth_element(faults.begin(), faults.begin() + faults.size() / 2, faults.end());
+    state.counters["page_faults"] = faults[faults.size() / 2];
+}
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     FrameSamples samples;
+    std::vector<double> faults;
     std::unique_ptr<BenchGame> game;
     for (auto _ : state) {
+        long before = minorPageFaults();
         state.SetIterationTime(samples.measure([&game] {
             game = std::make_unique<BenchGame>(SMALL);
             game->frame();
         }));
+        faults.push_back(static_cast<double>(minorPageFaults() - before));
         game.reset();
     }
     samples.report(state, "");
+    reportPageFaults(state, faults);
 }
 
 // Baseline of the start-up: the window alone, opened and shown once.
 void BM_WindowToFirstEmptyFrame(benchmark::State& state) {
+    std::vector<double> faults;
     for (auto _ : state) {
+        long before = minorPageFaults();
         auto start = Clock::now();
         auto window = std::make_unique<sf::RenderWindow>();
         openWindow(*window, SMALL);
@@ -302,8 +376,10 @@ void BM_WindowToFirstEmptyFrame(benchmark::State& state) {
         window->display();
         finishDrawing();
         state.SetIterationTime(secondsSince(start));
+        faults.push_back(static_cast<double>(minorPageFaults() - before));
         window.reset();
     }
+    reportPageFaults(state, faults);
 }
 
 // A frame that draws nothing: the same window, cleared and displayed.
@@ -337,12 +413,99 @@ void BM_SwarmFrame(benchmark::State& state, sf::Vector2u size, int zoom) {
     timeGameFrames(state, game, false);
 }
 
-// The floor alone, beside the empty frame.
+// The game's own work per moonbug of a frame, 3,000 moonbugs at zoom 3: the rules, then the
+// moonbugs gathered into a sprite batch up to its vertices (no draw call), reading attributes
+// through the moonbugs' slots, in turn with the same through the attribute maps (counters
+// "map_..."). CPU time of the game's thread.
+void BM_MoonbugRulesAndDrawing(benchmark::State& state) {
+    BenchGame game(SMALL);
+    game.playAtZoom(3);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
+    zbtest::swarmMoonbugs(game.state(), SWARM);
+    game.frame();
+    zb::SpriteBatch batch;
+    FrameSamples slots, map;
+    auto gather = [&](xmas::AttributeAccess access) {
+        game.attributeAccess(access);
+        game.huntAndGatherMoonbugs(batch);
+    };
+    // Each after a whole frame of the game as it plays (through the slots), which leaves the
+    // caches as the game's own frames leave them.
+    auto frame = [&] {
+        game.attributeAccess(xmas::AttributeAccess::Slots);
+        game.frame();
+    };
+    for (auto _ : state) {
+        frame();
+        state.SetIterationTime(slots.measure([&] { gather(xmas::AttributeAccess::Slots); }));
+        frame();
+        map.measure([&] { gather(xmas::AttributeAccess::Map); });
+    }
+    game.attributeAccess(xmas::AttributeAccess::Slots);
+    slots.report(state, "");
+    map.report(state, "map_");
+}
+
+// The whole game-thread step with `count` moonbugs at zoom 3, 800 x 600, in turn with the lean
+// loop doing the same kinds of work for as many: CPU time of the game's thread. "cpu_ms" is the
+// step, "driver_cpu_ms" its part inside the draw calls (the driver's vertex work, not the game's),
+// "own_cpu_ms" the rest, "lean_cpu_ms" the lean loop.
+void BM_SwarmStep(benchmark::State& state) {
+    unsigned count = static_cast<unsigned>(state.range(0));
+    BenchGame game(SMALL);
+    game.playAtZoom(3);
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
+    zbtest::swarmMoonbugs(game.state(), count);
+    game.frame();
+    bench::LeanSwarm lean(count, 80.0f);
+    std::vector<double> steps, drivers, own, leans;
+    for (auto _ : state) {
+        double driver = 0.0;
+        double cpu = game.timedStep(driver);
+        state.SetIterationTime(cpu);
+        steps.push_back(cpu);
+        drivers.push_back(driver);
+        own.push_back(cpu - driver);
+        double start = threadCpuSeconds();
+        lean.step(xmas::FRAME_STEP, 256.0f);
+        benchmark::DoNotOptimize(lean.vertices().data());
+        leans.push_back(threadCpuSeconds() - start);
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2] * 1e3;
+    };
+    state.counters["cpu_ms"] = median(steps);
+    state.counters["driver_cpu_ms"] = median(drivers);
+    state.counters["own_cpu_ms"] = median(own);
+    state.counters["lean_cpu_ms"] = median(leans);
+    state.counters["own_per_moonbug_us"] = median(own) * 1e3 / count;
+    state.counters["lean_per_moonbug_us"] = median(leans) * 1e3 / count;
+}
+
+// The sky and the background alone, in turn with the textured-quad floor (counters "quad_...")
+// and with the sky drawn through its shader, the plain way (counters "shader_...").
 void BM_SkyAndBackgroundFrame(benchmark::State& state, sf::Vector2u size) {
     BenchGame game(size);
     if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");
     game.playAtZoom(1);
-    timeFrames(state, [&game] { floorFrame(game); });
+    TexturedQuadFloor quad;
+    FrameSamples frames, quadFrames, shaderFrames;
+    sf::RenderWindow& window = *xmas::G->window;
+    for (auto _ : state) {
+        state.SetIterationTime(frames.measure([&game] { floorFrame(game); }));
+        quadFrames.measure([&] { quad.frame(window); });
+        shaderFrames.measure([&] {
+            window.setView(xmas::pixelView(window));
+            game.state().sky->renderThroughShader(&window, xmas::G->camera.get());
+            game.state().background->render(&window, xmas::G->camera.get());
+            window.display();
+            finishDrawing();
+        });
+    }
+    frames.report(state, "");
+    quadFrames.report(state, "quad_");
+    shaderFrames.report(state, "shader_");
 }
 
 // Each frame starts on a chunk column never seen before, four chunks further right each time:
@@ -353,13 +516,20 @@ void BM_NewChunkFrame(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) game.frame();
     zb::WorldPosition p = xmas::PLAYER_START;
     int chunks = 0;
-    timeFrames(state, [&] {
-        p.x += 4 * 256;
-        game.teleport(p);
-        int before = logger.chunksGenerated;
-        game.frame();
-        chunks += logger.chunksGenerated - before;
-    });
+    TexturedQuadFloor quad;
+    FrameSamples frames, quadFrames;
+    for (auto _ : state) {
+        state.SetIterationTime(frames.measure([&] {
+            p.x += 4 * 256;
+            game.teleport(p);
+            int before = logger.chunksGenerated;
+            game.frame();
+            chunks += logger.chunksGenerated - before;
+        }));
+        quadFrames.measure([&] { quad.frame(*xmas::G->window); });
+    }
+    frames.report(state, "");
+    quadFrames.report(state, "quad_");
     state.counters["chunks_per_frame"] =
         static_cast<double>(chunks) / static_cast<double>(state.iterations());
 }
@@ -400,6 +570,13 @@ BENCHMARK_CAPTURE(BM_SwarmFrame, zoom1_1920x1080, LARGE, 1)
     ->Iterations(FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwarmStep)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Iterations(FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoonbugRulesAndDrawing)->Iterations(FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewChunkFrame)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Zorbin out of his door with the net, moonbugs hopping about, the help text over the night.

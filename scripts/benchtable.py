@@ -6,7 +6,8 @@ FIGURES.tsv lists (figure, program, benchmark, baseline, goal); JSON_DIR holds P
 written by --benchmark_out_format=json. A benchmark is named as the program reports it, optionally
 followed by ":counter" for one of its counters instead of its time (real time per iteration,
 manual time where the benchmark sets it); counters ending in "_ms" are milliseconds, those ending
-in "_calls" are counts. Every figure is the median over the program's repetitions
+in "_calls" or "_faults" are counts. A goal of "info" shows the figure beside its baseline without
+judging it. Every figure is the median over the program's repetitions
 (--benchmark_repetitions), or the single run's when it ran once. Exits 1 when a listed figure is
 missing, so a renamed benchmark is noticed.
 """
@@ -62,6 +63,8 @@ def lookup(runs, reference):
 
 
 def met(goal, value, ratio):
+    if goal == "info":
+        return None
     kind, op, bound = re.match(r"(ratio|ms|calls)(<=|<)([0-9.]+)$", goal).groups()
     bound = float(bound)
     figure = ratio if kind == "ratio" else value
@@ -71,6 +74,8 @@ def met(goal, value, ratio):
 def show(value, reference):
     if reference.endswith("_calls"):
         return "%g calls" % value
+    if reference.endswith("_faults"):
+        return "%g faults" % value
     if value >= 1:
         return "%.2f ms" % value
     if value >= 1e-3:
@@ -91,8 +96,9 @@ def main(figures_path, json_dir):
             missing += 1
             continue
         ratio = value / base_value if base_value else float("inf")
+        verdict = met(goal, value, ratio)
         rows.append((figure, show(value, bench), show(base_value, base), "%.3f" % ratio, goal,
-                     "yes" if met(goal, value, ratio) else "NO"))
+                     "-" if verdict is None else "yes" if verdict else "NO"))
     header = ("figure", "this project", "baseline", "ratio", "goal", "met")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     for r in [header, tuple("-" * w for w in widths)] + rows:

@@ -15,9 +15,10 @@ const double START_ROW = PLAYER_START.y;
 bool withinColumnsLeft(unsigned x, unsigned px, unsigned columns) { return x < px && px - x <= columns; }
 bool withinColumnsRight(unsigned x, unsigned px, unsigned columns) { return x > px && x - px <= columns; }
 
-bool inNetReach(zb::Entity& bug, const zb::WorldPosition& p, bool facingRight) {
-    const zb::AttReg& a = *zb::AttReg::sAttReg;
-    unsigned x = bug.attrib<unsigned>(a.x), y = bug.attrib<unsigned>(a.y);
+using Slot = MoonbugAttributes::Slot;
+
+bool inNetReach(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p, bool facingRight) {
+    unsigned x = at.get<unsigned>(bug, Slot::X), y = at.get<unsigned>(bug, Slot::Y);
     if (y < p.y || y - p.y > NET_REACH_ROWS) return false;
     if (withinColumnsLeft(x, p.x, 1)) return !facingRight;
     if (withinColumnsRight(x, p.x, 1)) return facingRight;
@@ -31,12 +32,11 @@ void removeEverywhere(zb::EntitySystem& entities, unsigned entity) {
 }
 
 // Each velocity is drawn in order, vx before vy, so the random sequence is the same every run.
-void fly(zb::Entity& bug, const zb::WorldPosition& p) {
-    const zb::AttReg& a = *zb::AttReg::sAttReg;
-    unsigned x = bug.attrib<unsigned>(a.x);
-    bool& onGround = bug.attrib<bool>(a.on_ground);
-    float& vx = bug.attrib<float>(a.vx);
-    float& vy = bug.attrib<float>(a.vy);
+void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
+    unsigned x = at.get<unsigned>(bug, Slot::X);
+    bool& onGround = at.get<bool>(bug, Slot::ON_GROUND);
+    float& vx = at.get<float>(bug, Slot::VX);
+    float& vy = at.get<float>(bug, Slot::VY);
     bool left = withinColumnsLeft(x, p.x, MOONBUG_FLEE_COLUMNS);
     bool right = !left && withinColumnsRight(x, p.x, MOONBUG_FLEE_COLUMNS);
     if (onGround) {
@@ -48,7 +48,7 @@ void fly(zb::Entity& bug, const zb::WorldPosition& p) {
             vx = static_cast<float>(zb::random(-10, 10));
             vy = static_cast<float>(zb::random(0, 20));
         }
-        bug.attrib<float>(a.gv) = 0.0f;
+        at.get<float>(bug, Slot::GV) = 0.0f;
     } else if (left || right) {
         vx = static_cast<float>((left ? -2.0 : 2.0) * zb::randomN(10, 4));
         vy = static_cast<float>(zb::randomN(10, 4));
@@ -67,19 +67,35 @@ void placeMoonbug(zb::Entity& moonbug) {
     moonbug.attrib<unsigned>(a.y) = static_cast<unsigned>(row);
 }
 
+void prefetchAhead(const std::vector<Moonbug>& moonbugs, std::vector<Moonbug>::const_iterator at,
+                   AttributeAccess access) {
+    constexpr std::ptrdiff_t AHEAD = 8;
+    if (access == AttributeAccess::Slots && moonbugs.end() - at > AHEAD) at[AHEAD].attributes.prefetch();
+}
+
+zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, AttributeAccess access) {
+    zb::Entity& e = *entities.lookup(moonbug.entity);
+    if (access == AttributeAccess::Map)
+        moonbug.attributes.clear();
+    else if (moonbug.attributes.owner != &e)
+        moonbug.attributes.fetch(e);
+    return e;
+}
+
 bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
-                  bool netSwinging, bool facingRight, int& moonbugsCaught) {
+                  bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access) {
     bool caught = false;
     for (auto it = moonbugs.begin(); it != moonbugs.end();) {
-        zb::Entity& bug = *entities.lookup(it->entity);
-        if (netSwinging && !caught && inNetReach(bug, p, facingRight)) {
+        prefetchAhead(moonbugs, it, access);
+        zb::Entity& bug = moonbugRecord(entities, *it, access);
+        if (netSwinging && !caught && inNetReach(bug, it->attributes, p, facingRight)) {
             removeEverywhere(entities, it->entity);
             it = moonbugs.erase(it);
             ++moonbugsCaught;
             caught = true;
             continue;
         }
-        fly(bug, p);
+        fly(bug, it->attributes, p);
         ++it;
     }
     return caught;

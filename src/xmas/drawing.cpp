@@ -36,6 +36,13 @@ sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
 
 void Game::redraw() { draw(playerSnapshot()); }
 
+void Game::huntAndGatherMoonbugs(zb::SpriteBatch& batch) {
+    applyRules(playerSnapshot());
+    G->window->setView(mState.view);
+    batch.begin(*G->window);
+    gatherMoonbugs(batch);
+}
+
 FrameDrawing& Game::frameDrawing() {
     if (submission == Submission::Batched) return mBatched;
     return mOneCallEach;
@@ -66,8 +73,8 @@ void Game::showView(FrameView view, FrameView shown, FrameDrawing& drawing) {
     drawing.enterWorld(window);
 }
 
-void Game::drawSky(FrameDrawing&, const zb::WorldPosition&) {
-    mState.sky->render(G->window.get(), G->camera.get());
+void Game::drawSky(FrameDrawing& drawing, const zb::WorldPosition&) {
+    drawing.sky(*mState.sky, *G->window, *G->camera);
 }
 
 void Game::drawBackground(FrameDrawing& drawing, const zb::WorldPosition&) {
@@ -95,9 +102,15 @@ void Game::drawPlayer(FrameDrawing& drawing, const zb::WorldPosition& p) {
 }
 
 void Game::drawMoonbugs(FrameDrawing& drawing, const zb::WorldPosition&) {
-    zb::SpriteSink& sink = drawing.sprites();
-    for (const Moonbug& bug : mState.moonbugs) {
-        zb::WorldPosition q = positionOf(*G->entitySystem->lookup(bug.entity));
+    gatherMoonbugs(drawing.sprites());
+}
+
+void Game::gatherMoonbugs(zb::SpriteSink& sink) {
+    for (auto it = mState.moonbugs.begin(); it != mState.moonbugs.end(); ++it) {
+        Moonbug& bug = *it;
+        prefetchAhead(mState.moonbugs, it, attributeAccess);
+        zb::WorldPosition q =
+            positionOf(moonbugRecord(*G->entitySystem, bug, attributeAccess), bug.attributes);
         drawSprite(sink, bug.spriteComponent, q, 0.0f);
         if (!mState.showPivots) continue;
         float half = MOONBUG_MARKER_SIDE / 2;

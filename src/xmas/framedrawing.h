@@ -28,12 +28,14 @@ public:
     virtual void direct(const std::function<void()>& draw) = 0;
     // A shape whose colour is opaque, over everything sent before it.
     virtual void opaqueRectangle(sf::RenderTarget& target, const sf::RectangleShape& shape) = 0;
+    virtual void sky(Sky& sky, sf::RenderTarget& target, zb::Camera& camera) = 0;
     virtual void background(Background& background, sf::RenderTarget& target, zb::Camera& camera) = 0;
     virtual void help(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) = 0;
 };
 
 // As few draw calls as textures and order allow: sprites in batches, the wall's triangles with
-// blending off, the background's copies together, the help text kept from frame to frame.
+// blending off, the sky's colour table on one textured rectangle, the background's copies
+// together, the help text kept from frame to frame.
 class BatchedDrawing final : public FrameDrawing {
 public:
     void enterWorld(sf::RenderWindow& window) override { mBatch.begin(window); }
@@ -41,6 +43,9 @@ public:
     zb::SpriteSink& sprites() override { return mBatch; }
     void direct(const std::function<void()>& draw) override;
     void opaqueRectangle(sf::RenderTarget& target, const sf::RectangleShape& shape) override;
+    void sky(Sky& sky, sf::RenderTarget& target, zb::Camera& camera) override {
+        sky.render(&target, &camera);
+    }
     void background(Background& background, sf::RenderTarget& target, zb::Camera& camera) override;
     void help(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) override;
 
@@ -49,7 +54,8 @@ private:
     HelpText mHelp;
 };
 
-// One draw call each, the plain way: the reference the batches are checked and measured against.
+// One draw call each and the sky through its shader, the plain way: the reference the batches are
+// checked and measured against.
 class OneCallEachDrawing final : public FrameDrawing {
 public:
     void enterWorld(sf::RenderWindow& window) override { mSink.emplace(window); }
@@ -58,6 +64,9 @@ public:
     void direct(const std::function<void()>& draw) override { draw(); }
     void opaqueRectangle(sf::RenderTarget& target, const sf::RectangleShape& shape) override {
         target.draw(shape);
+    }
+    void sky(Sky& sky, sf::RenderTarget& target, zb::Camera& camera) override {
+        sky.renderThroughShader(&target, &camera);
     }
     void background(Background& background, sf::RenderTarget& target, zb::Camera& camera) override;
     void help(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught) override;

@@ -19,8 +19,9 @@ constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a
 
 // How a frame's sprites and background copies reach the renderer: gathered into as few draw calls
 // as their textures and order allow (opaque shapes with blending off, the help text kept from
-// frame to frame), or one call each, the plain way, kept as the reference the batches are checked
-// and measured against. Both draw the same pixels.
+// frame to frame, the sky's colour table on a textured rectangle), or one call each and the sky
+// through its shader, the plain way, kept as the reference the batches are checked and measured
+// against. Both draw the same pixels.
 enum class Submission { Batched, OneCallEach };
 
 class Game {
@@ -39,11 +40,16 @@ public:
 
     // Draws the current state once more, as the last step drew it, without display.
     void redraw();
+    // The rules and then the moonbugs gathered into `batch` in the world view, left unflushed: the
+    // game's own work per moonbug in a frame, which a benchmark times alone.
+    void huntAndGatherMoonbugs(zb::SpriteBatch& batch);
 
     LoopState& state() { return mState; }
     // Scales the simulated step; never below 0.
     double timeMultiplier = 1.0;
     Submission submission = Submission::Batched;
+    // How the rules and the drawing read the moonbugs' attributes.
+    AttributeAccess attributeAccess = AttributeAccess::Slots;
 
 private:
     // Frame steps, in order.
@@ -95,6 +101,8 @@ private:
     void drawBlocks(FrameDrawing& drawing, const zb::WorldPosition& p);
     void drawPlayer(FrameDrawing& drawing, const zb::WorldPosition& p);
     void drawMoonbugs(FrameDrawing& drawing, const zb::WorldPosition& p);
+    // The moonbugs and, with pivots shown, their markers, into the sink.
+    void gatherMoonbugs(zb::SpriteSink& sink);
     void drawPropsInFront(FrameDrawing& drawing, const zb::WorldPosition& p);
     void drawOverlay(FrameDrawing& drawing, const zb::WorldPosition& p);
     void drawProps(zb::SpriteSink& sink, PropLayer layer);
@@ -111,8 +119,9 @@ private:
 // is the reverse of their creation.
 void shutDown(std::unique_ptr<Game> game);
 
-// The entity's x, y, dx, dy as a position.
+// The entity's x, y, dx, dy as a position; the second through the entity's slots.
 zb::WorldPosition positionOf(zb::Entity& entity);
+zb::WorldPosition positionOf(zb::Entity& entity, zb::PhysicsAttributes& slots);
 void setPosition(zb::Entity& entity, const zb::WorldPosition& p);
 
 }  // namespace xmas

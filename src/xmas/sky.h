@@ -40,8 +40,12 @@ public:
     explicit Sky(bool shadersAvailable);
 
     // Draws the sky and then the stars over the whole target, leaving its default view set.
-    // The camera is not used.
+    // The camera is not used. With the shader in use the colour comes from the colour table
+    // drawn on one textured rectangle, the same pixels as the shader gives.
     void render(sf::RenderTarget* target, zb::Camera* camera);
+    // The same through the sky shader: the reference the textured rectangle is checked and
+    // measured against.
+    void renderThroughShader(sf::RenderTarget* target, zb::Camera* camera);
 
     // The stars alone, batched as render draws them / one rectangle each, the plain way.
     void renderStars(sf::RenderTarget* target);
@@ -61,6 +65,7 @@ public:
 
 private:
     void renderSkyColour(sf::RenderTarget& target);
+    void renderSkyTexture(sf::RenderTarget& target);
     // Sets the view whose origin is the middle of the target's lower edge.
     void setStarView(sf::RenderTarget& target) const;
     // Where star i's square has its top-left corner, in the star view, at the current time.

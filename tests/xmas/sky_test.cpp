@@ -159,6 +159,31 @@ TEST(Sky, NightIsDarkDayIsBrightDawnAndDuskBetween) {
     EXPECT_LT(dusk, noon);
 }
 
+// Without a shader the colour table is sampled at the coordinates the shader computes per pixel,
+// interpolated from the corners: the same pixels at every hour, edges of the day included (the
+// columns clamp there), and in a large window as in the game's own.
+TEST(Sky, TheTexturedSkyGivesTheShadersPixels) {
+    Sky sky(true);
+    ASSERT_TRUE(sky.usesShader());
+    const sf::Vector2u sizes[] = {{800, 600}, {1920, 1080}};
+    for (sf::Vector2u size : sizes) {
+        for (double day : {0.0, 0.005, 0.25, 0.3, 0.5, 0.75, 0.995}) {
+            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << " at " << day);
+            sky.setTimeOfDay(day * Sky::TIME_AT_MIDNIGHT);
+            sf::Image textured =
+                draw(size.x, size.y, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); });
+            sf::Image shaded = draw(size.x, size.y, sf::Color::Red,
+                                    [&](sf::RenderTarget* t) { sky.renderThroughShader(t, nullptr); });
+            int differing = 0;
+            for (unsigned y = 0; y < size.y; ++y)
+                for (unsigned x = 0; x < size.x; ++x)
+                    differing += textured.getPixel(x, y) != shaded.getPixel(x, y);
+            EXPECT_EQ(differing, 0);
+            EXPECT_NE(shaded.getPixel(0, 0), shaded.getPixel(0, size.y / 2)) << "the sky is not one colour";
+        }
+    }
+}
+
 // Runs the statement in an empty folder holding only the named files of the game folder.
 void inFolderWith(const std::vector<std::string>& files, const std::function<void()>& statement) {
     boost::filesystem::path game = boost::filesystem::current_path();

@@ -4,17 +4,10 @@
 
 namespace zb {
 
-// One search per slot: the searches do not wait on each other, so their cache misses overlap.
 void PhysicsAttributes::fetch(Entity& entity) {
-    for (int s = 0; s < SLOTS; ++s) {
-        auto it = entity.attributes.find(idOf(static_cast<Slot>(s)));
-        values[s] = it != entity.attributes.end() ? &it->second : nullptr;
-    }
-    owner = &entity;
-}
-
-void PhysicsAttributes::prefetch() const {
-    for (AttributeValue* v : values) __builtin_prefetch(v, 1);
+    unsigned ids[SLOTS];
+    for (int s = 0; s < SLOTS; ++s) ids[s] = idOf(static_cast<Slot>(s));
+    AttributeSlots::fetch(entity, ids);
 }
 
 unsigned PhysicsAttributes::idOf(Slot slot) {

@@ -22,6 +22,22 @@ void groundStep(Block b, float g, float& stepX, float& stepY) {
     }
 }
 
+// One axis of an airborne step, at most MAX_AIR_STEP either way; a clamped step slows the
+// velocity to what the step covers.
+float clampedAirStep(float& v, double dt) {
+    const float most = PhysicsSystem::MAX_AIR_STEP;
+    float step = static_cast<float>(dt * v);
+    if (step < -most) {
+        v = static_cast<float>(-most / dt);
+        return -most;
+    }
+    if (step > most) {
+        v = static_cast<float>(most / dt);
+        return most;
+    }
+    return step;
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(EntitySystem* entities, World* world) : mEntities(entities), mWorld(world) {}
@@ -144,22 +160,8 @@ void PhysicsSystem::move(PhysicsData& d, double dt) {
 void PhysicsSystem::moveInAir(PhysicsData& d, Entity& e, double dt) {
     float& vx = d.attributes.get<float>(e, PhysicsAttributes::VX);
     float& vy = d.attributes.get<float>(e, PhysicsAttributes::VY);
-    d.stepX = static_cast<float>(dt * vx);
-    d.stepY = static_cast<float>(dt * vy);
-    if (d.stepX < -MAX_AIR_STEP) {
-        d.stepX = -MAX_AIR_STEP;
-        vx = static_cast<float>(-MAX_AIR_STEP / dt);
-    } else if (d.stepX > MAX_AIR_STEP) {
-        d.stepX = MAX_AIR_STEP;
-        vx = static_cast<float>(MAX_AIR_STEP / dt);
-    }
-    if (d.stepY < -MAX_AIR_STEP) {
-        d.stepY = -MAX_AIR_STEP;
-        vy = static_cast<float>(-MAX_AIR_STEP / dt);
-    } else if (d.stepY > MAX_AIR_STEP) {
-        d.stepY = MAX_AIR_STEP;
-        vy = static_cast<float>(MAX_AIR_STEP / dt);
-    }
+    d.stepX = clampedAirStep(vx, dt);
+    d.stepY = clampedAirStep(vy, dt);
     addOffset(d.position, d.stepX, d.stepY);
     vy = static_cast<float>(vy - dt * GRAVITY);
     doAirCollision(d, e, *mWorld);

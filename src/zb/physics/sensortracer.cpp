@@ -34,7 +34,13 @@ SensorTracer::SensorTracer(World& blocks, SensorGeometry& shape, WorldPosition f
       vy(ey - sy),
       lengthSquared(vx * vx + vy * vy) {}
 
+// Most paths start and end in the start's own cell (an edge offset of exactly 1 lies in the next
+// one), and most of those cells hold air, which stops nothing: the walk would visit that one cell,
+// find air and end. Such a path is answered from the block alone, without setting the walk up.
 bool SensorTracer::trace() {
+    auto inFirstCell = [](double v) { return v >= 0.0 && v < 1.0; };
+    bool oneCell = inFirstCell(sx) && inFirstCell(sy) && inFirstCell(ex) && inFirstCell(ey);
+    if (oneCell && *world.getBlock(start.x, start.y) == BL_AIR) return false;
     raytrace(sx, sy, ex, ey, *this);
     return hit;
 }

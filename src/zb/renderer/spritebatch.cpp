@@ -1,6 +1,5 @@
 #include "zb/renderer/spritebatch.h"
 
-#include <SFML/Graphics/Transformable.hpp>
 #include <algorithm>
 #include <cstdlib>
 
@@ -38,6 +37,18 @@ bool outside(const sf::Vertex (&corners)[4], const sf::FloatRect& visible) {
 
 }  // namespace
 
+sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale) {
+    const float cosine = 1.0f;
+    const float sine = -0.0f;
+    float sxc = scale.x * cosine;
+    float syc = scale.y * cosine;
+    float sxs = scale.x * sine;
+    float sys = scale.y * sine;
+    float tx = -origin.x * sxc - origin.y * sys + position.x;
+    float ty = origin.x * sxs - origin.y * syc + position.y;
+    return sf::Transform(sxc, sys, tx, -sxs, syc, ty, 0.0f, 0.0f, 1.0f);
+}
+
 void SpriteBatch::begin(sf::RenderTarget& target) {
     mTarget = &target;
     mVisible = visibleArea(target);
@@ -50,12 +61,9 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
     CHECK(mTarget) << "a sprite batch was given a picture before it was begun";
     sf::Vertex corners[4];
     spriteCorners(mirroredRect(picture.rect, flip), corners);
-    // The library's own transform code, so the corners come out bit for bit as a drawn sprite's.
-    sf::Transformable placement;
-    placement.setOrigin(picture.ax, picture.ay);
-    placement.setPosition(x, y);
-    placement.setScale(sx, sy);
-    const sf::Transform& transform = placement.getTransform();
+    // The library's own transform of the points, so the corners come out bit for bit as a drawn
+    // sprite's.
+    sf::Transform transform = unrotatedPlacement(sf::Vector2f(picture.ax, picture.ay), {x, y}, {sx, sy});
     for (sf::Vertex& c : corners) c.position = transform.transformPoint(c.position);
     if (outside(corners, mVisible)) return;
 

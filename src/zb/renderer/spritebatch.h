@@ -7,12 +7,18 @@
 // pixels are the same. A picture lying wholly outside the target's view is left out: it would
 // cover no pixel.
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <vector>
 
 #include "zb/renderer/spritesink.h"
 
 namespace zb {
+
+// The transform the library's sf::Transformable builds for this origin, position and scale and no
+// rotation, by the same float operations (with the cosine 1 and the sine -0 the library's cos and
+// sin give for its angle -0), so it comes out bit for bit the same without their cost.
+sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale);
 
 class SpriteBatch final : public SpriteSink {
 public:

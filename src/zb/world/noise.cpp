@@ -95,6 +95,11 @@ double random() { return randUnit(); }
 double random(double a) { return a * randUnit(); }
 double random(double a, double b) { return a + (b - a) * randUnit(); }
 
+void restartRandom(unsigned seed) {
+    std::srand(seed);
+    use_last = false;
+}
+
 double randomN(double mean, double sd) {
     if (use_last) {
         use_last = false;

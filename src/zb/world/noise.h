@@ -40,6 +40,9 @@ double random(double a);
 double random(double a, double b);
 // Normally distributed (polar method); every second call returns the spare of the last pair.
 double randomN(double mean, double sd);
+// Starts the random sequence over from `seed`, as a new process does from 1: rand's seed, and no
+// spare normal kept.
+void restartRandom(unsigned seed);
 
 // True when eps > |a - b|, strictly.
 bool approx(double a, double b, double eps);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "asciiworld.h"
+#include "zb/physics/raytrace.h"
 
 namespace {
 
@@ -119,6 +124,61 @@ TEST(SensorTracerTest, AirAndEmptyKindsNeverStop) {
     EXPECT_EQ(tracer.fraction, 1.0);
     zb::SensorTracer across(world, g, at(0, 2, 0.1f, 0.5f), at(2, 0, 0.9f, 0.5f));
     EXPECT_FALSE(across.trace());
+}
+
+}  // namespace
+
+namespace {
+
+// The tracer's outcome, field for field, as raw bits where they are numbers.
+std::vector<std::uint64_t> outcome(const zb::SensorTracer& t, bool stopped) {
+    auto bits = [](double d) {
+        std::uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        return u;
+    };
+    return {stopped,
+            t.hit,
+            t.startedInside,
+            t.hitBlock.type,
+            t.hitBlock.subtype,
+            t.hitPosition.x,
+            t.hitPosition.y,
+            bits(t.hitPosition.dx),
+            bits(t.hitPosition.dy),
+            bits(t.correction[0]),
+            bits(t.correction[1]),
+            bits(t.fraction),
+            t.edge};
+}
+
+// Short and long paths from every kind of cell, starts on a cell's far edge (an offset of exactly
+// 1, as a box edge can be) included: trace() gives what the whole walk over the same path gives.
+TEST(SensorTracerTest, TraceGivesWhatTheWholeWalkGives) {
+    AsciiWorld world({"..#..r.", "./..\\..", ".s.o.z.", "#..l..#", "......."});
+    const float offsets[] = {0.0f, 0.125f, 0.5f, 0.875f, 0.999f, 1.0f};
+    const int moves[] = {-1, 0, 1};
+    int paths = 0, stopped = 0;
+    for (unsigned x = 1; x < 6; ++x)
+        for (unsigned y = 1; y < 4; ++y)
+            for (float dx : offsets)
+                for (float dy : offsets)
+                    for (int mx : moves)
+                        for (int my : moves) {
+                            zb::WorldPosition from = at(x, y, dx, dy);
+                            zb::WorldPosition to = at(x + mx, y + my, 0.3f * dy + 0.1f, 0.6f * dx + 0.2f);
+                            zb::SensorGeometry g;
+                            zb::SensorTracer quick(world, g, from, to), whole(world, g, from, to);
+                            bool quickStopped = quick.trace();
+                            zb::raytrace(whole.sx, whole.sy, whole.ex, whole.ey, whole);
+                            SCOPED_TRACE(testing::Message() << x << "," << y << " " << dx << "," << dy
+                                                            << " by " << mx << "," << my);
+                            ASSERT_EQ(outcome(quick, quickStopped), outcome(whole, whole.hit));
+                            ++paths;
+                            stopped += quickStopped;
+                        }
+    EXPECT_GT(stopped, paths / 10) << "enough paths meet something";
+    EXPECT_LT(stopped, paths - paths / 10) << "enough paths meet nothing";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Transformable.hpp>
+#include <cstring>
 #include <vector>
 
 #include "zb/renderer/sprite.h"
@@ -84,6 +86,30 @@ protected:
 
 // Mirrored either way or both, anchored anywhere, scaled up and down, at positions between pixels,
 // overlapping, on two sheets taken in turn, some crossing the target's edges.
+// Anchors, fractional and negative positions and scales (a mirrored picture), as the library
+// itself places a sprite.
+TEST(UnrotatedPlacement, IsTheLibrarysOwnTransformBitForBit) {
+    struct Case {
+        sf::Vector2f origin, position, scale;
+    } cases[] = {
+        {{0, 0}, {0, 0}, {1, 1}},
+        {{4, 7}, {12.3f, -5.77f}, {0.125f, 0.125f}},
+        {{-3, 2}, {-1e6f, 3.1e5f}, {0.125f, -0.125f}},
+        {{16, 24}, {255.999f, 0.001f}, {2.0f, 2.0f}},
+        {{5, 0}, {-0.0f, 1.0f / 3.0f}, {-0.375f, 3.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.origin.x << "," << c.origin.y << " at " << c.position.x << "," << c.position.y);
+        sf::Transformable library;
+        library.setOrigin(c.origin);
+        library.setPosition(c.position);
+        library.setScale(c.scale);
+        sf::Transform ours = zb::unrotatedPlacement(c.origin, c.position, c.scale);
+        EXPECT_EQ(std::memcmp(library.getTransform().getMatrix(), ours.getMatrix(), 16 * sizeof(float)), 0);
+    }
+}
+
 TEST_F(SpriteBatchTest, PicturesLandOnTheSamePixelsAsOneSpriteEach) {
     const zb::SpritePicture a = picture(0, 0, 6, 5, 3, 4), b = picture(5, 2, 9, 7, 0, 0),
                             c = picture(10, 6, 6, 6, 6, 6);

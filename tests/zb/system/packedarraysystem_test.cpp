@@ -91,6 +91,48 @@ TEST(PackedArrayDeath, DeadIdsAndAFullArrayAreFatal) {
         "Check failed: .*: record system is full: no room for another record\n");
 }
 
+// Counts its constructions and destructions, so a test sees which records were ever built.
+struct CountedRecord {
+    static int built, destroyed;
+    CountedRecord() { ++built; }
+    CountedRecord(const CountedRecord&) = default;
+    CountedRecord& operator=(const CountedRecord&) = default;
+    ~CountedRecord() { ++destroyed; }
+    unsigned id = 0;
+    unsigned entity = 0;
+};
+int CountedRecord::built = 0;
+int CountedRecord::destroyed = 0;
+
+class CountedRecords final : public zb::PackedArraySystem<CountedRecord> {
+public:
+    void update(zb::Pass, double) override {}
+    std::string displayName() const override { return "counted system"; }
+};
+
+// The capacity is there from the start, but a record is built only when add first reaches its
+// position: a remove and the next add reuse built records, and the system destroys exactly what
+// it built.
+TEST(PackedArray, RecordsAreBuiltOnlyWhenFirstReached) {
+    CountedRecord::built = CountedRecord::destroyed = 0;
+    {
+        CountedRecords s;
+        EXPECT_EQ(CountedRecord::built, 0);
+        unsigned a = s.add();
+        s.add();
+        s.add();
+        EXPECT_EQ(CountedRecord::built, 3);
+        s.remove(a);
+        unsigned d = s.add();
+        EXPECT_EQ(CountedRecord::built, 3) << "position 2 was built before";
+        EXPECT_EQ(s.lookup(d), &s.objects[2]);
+        s.add();
+        EXPECT_EQ(CountedRecord::built, 4);
+        EXPECT_EQ(CountedRecord::destroyed, 0);
+    }
+    EXPECT_EQ(CountedRecord::destroyed, 4);
+}
+
 TEST(PackedArray, TheLastPositionIsNeverHandedOut) {
     Records s;
     unsigned last = 0;
