@@ -10,34 +10,13 @@ namespace zb {
 
 namespace {
 
-// The corners of a sprite showing `rect`, in the order its triangle strip draws them, positions
-// in texture pixels from its top left and texture coordinates in the sheet.
-void spriteCorners(const sf::IntRect& rect, sf::Vertex (&corners)[4]) {
-    float width = static_cast<float>(std::abs(rect.width)),
-          height = static_cast<float>(std::abs(rect.height));
-    float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
-    float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
-    corners[0] = sf::Vertex({0, 0}, {left, top});
-    corners[1] = sf::Vertex({0, height}, {left, bottom});
-    corners[2] = sf::Vertex({width, 0}, {right, top});
-    corners[3] = sf::Vertex({width, height}, {right, bottom});
-}
+// The rows of a transform without rotation, as the library's sf::Transformable computes them.
+struct Placement {
+    float m00, m01, m02, m10, m11, m12;
+};
 
-bool outside(const sf::Vertex (&corners)[4], const sf::FloatRect& visible) {
-    float left = corners[0].position.x, right = left, top = corners[0].position.y, bottom = top;
-    for (const sf::Vertex& c : corners) {
-        left = std::min(left, c.position.x);
-        right = std::max(right, c.position.x);
-        top = std::min(top, c.position.y);
-        bottom = std::max(bottom, c.position.y);
-    }
-    return right <= visible.left || left >= visible.left + visible.width || bottom <= visible.top ||
-           top >= visible.top + visible.height;
-}
-
-}  // namespace
-
-sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale) {
+// With the cosine 1 and the sine -0 the library's cos and sin give for its angle -0.
+Placement placement(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale) {
     const float cosine = 1.0f;
     const float sine = -0.0f;
     float sxc = scale.x * cosine;
@@ -46,30 +25,75 @@ sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf:
     float sys = scale.y * sine;
     float tx = -origin.x * sxc - origin.y * sys + position.x;
     float ty = origin.x * sxs - origin.y * syc + position.y;
-    return sf::Transform(sxc, sys, tx, -sxs, syc, ty, 0.0f, 0.0f, 1.0f);
+    return {sxc, sys, tx, -sxs, syc, ty};
+}
+
+// sf::Transform::transformPoint's operations, in its order.
+sf::Vector2f placedPoint(const Placement& p, float x, float y) {
+    return {p.m00 * x + p.m01 * y + p.m02, p.m10 * x + p.m11 * y + p.m12};
+}
+
+bool outside(const sf::Vector2f (&corners)[4], const sf::FloatRect& visible) {
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const sf::Vector2f& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    return right <= visible.left || left >= visible.left + visible.width || bottom <= visible.top ||
+           top >= visible.top + visible.height;
+}
+
+}  // namespace
+
+sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale) {
+    Placement p = placement(origin, position, scale);
+    return sf::Transform(p.m00, p.m01, p.m02, p.m10, p.m11, p.m12, 0.0f, 0.0f, 1.0f);
+}
+
+void placeCorners(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale, float width, float height,
+                  sf::Vector2f (&corners)[4]) {
+    Placement p = placement(origin, position, scale);
+    corners[0] = placedPoint(p, 0.0f, 0.0f);
+    corners[1] = placedPoint(p, 0.0f, height);
+    corners[2] = placedPoint(p, width, 0.0f);
+    corners[3] = placedPoint(p, width, height);
 }
 
 void SpriteBatch::begin(sf::RenderTarget& target) {
     mTarget = &target;
     mVisible = visibleArea(target);
-    mVertices.clear();
+    mCount = 0;
     mRuns.clear();
 }
 
 void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip,
                           float x, float y, float sx, float sy) {
     CHECK(mTarget) << "a sprite batch was given a picture before it was begun";
-    sf::Vertex corners[4];
-    spriteCorners(mirroredRect(picture.rect, flip), corners);
-    // The library's own transform of the points, so the corners come out bit for bit as a drawn
-    // sprite's.
-    sf::Transform transform = unrotatedPlacement(sf::Vector2f(picture.ax, picture.ay), {x, y}, {sx, sy});
-    for (sf::Vertex& c : corners) c.position = transform.transformPoint(c.position);
+    // The sprite's corners, in the order its triangle strip draws them, positions from its top
+    // left in texture pixels, then placed.
+    sf::IntRect rect = mirroredRect(picture.rect, flip);
+    sf::Vector2f corners[4];
+    placeCorners(sf::Vector2f(picture.ax, picture.ay), {x, y}, {sx, sy},
+                 static_cast<float>(std::abs(rect.width)), static_cast<float>(std::abs(rect.height)),
+                 corners);
     if (outside(corners, mVisible)) return;
+    float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
+    float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
+    const sf::Vector2f texCoords[4] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
 
-    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mVertices.size(), 0});
+    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0});
+    if (mVertices.size() < mCount + 6) mVertices.resize(std::max(2 * mVertices.size(), mCount + 6));
     // The strip's two triangles, each with its vertices in the order the strip hands them on.
-    for (int k : {0, 1, 2, 2, 1, 3}) mVertices.push_back(corners[k]);
+    sf::Vertex* out = &mVertices[mCount];
+    for (int k : {0, 1, 2, 2, 1, 3}) {
+        out->position = corners[k];
+        out->color = sf::Color::White;
+        out->texCoords = texCoords[k];
+        ++out;
+    }
+    mCount += 6;
     mRuns.back().count += 6;
 }
 
@@ -84,7 +108,7 @@ void SpriteBatch::flush(sf::RenderStates states) {
         states.texture = run.texture;
         mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
     }
-    mVertices.clear();
+    mCount = 0;
     mRuns.clear();
 }
 

@@ -84,32 +84,60 @@ protected:
     std::size_t runs = 0;
 };
 
-// Mirrored either way or both, anchored anywhere, scaled up and down, at positions between pixels,
-// overlapping, on two sheets taken in turn, some crossing the target's edges.
 // Anchors, fractional and negative positions and scales (a mirrored picture), as the library
 // itself places a sprite.
+struct PlacementCase {
+    sf::Vector2f origin, position, scale;
+};
+const PlacementCase PLACEMENTS[] = {
+    {{0, 0}, {0, 0}, {1, 1}},
+    {{4, 7}, {12.3f, -5.77f}, {0.125f, 0.125f}},
+    {{-3, 2}, {-1e6f, 3.1e5f}, {0.125f, -0.125f}},
+    {{16, 24}, {255.999f, 0.001f}, {2.0f, 2.0f}},
+    {{5, 0}, {-0.0f, 1.0f / 3.0f}, {-0.375f, 3.0f}},
+    {{3, 3}, {0.375f, 0.375f}, {0.125f, 0.125f}},  // corners that land on exact zeros
+};
+
+sf::Transformable libraryPlacement(const PlacementCase& c) {
+    sf::Transformable library;
+    library.setOrigin(c.origin);
+    library.setPosition(c.position);
+    library.setScale(c.scale);
+    return library;
+}
+
 TEST(UnrotatedPlacement, IsTheLibrarysOwnTransformBitForBit) {
-    struct Case {
-        sf::Vector2f origin, position, scale;
-    } cases[] = {
-        {{0, 0}, {0, 0}, {1, 1}},
-        {{4, 7}, {12.3f, -5.77f}, {0.125f, 0.125f}},
-        {{-3, 2}, {-1e6f, 3.1e5f}, {0.125f, -0.125f}},
-        {{16, 24}, {255.999f, 0.001f}, {2.0f, 2.0f}},
-        {{5, 0}, {-0.0f, 1.0f / 3.0f}, {-0.375f, 3.0f}},
-    };
-    for (const Case& c : cases) {
+    for (const PlacementCase& c : PLACEMENTS) {
         SCOPED_TRACE(testing::Message()
                      << c.origin.x << "," << c.origin.y << " at " << c.position.x << "," << c.position.y);
-        sf::Transformable library;
-        library.setOrigin(c.origin);
-        library.setPosition(c.position);
-        library.setScale(c.scale);
         sf::Transform ours = zb::unrotatedPlacement(c.origin, c.position, c.scale);
-        EXPECT_EQ(std::memcmp(library.getTransform().getMatrix(), ours.getMatrix(), 16 * sizeof(float)), 0);
+        EXPECT_EQ(
+            std::memcmp(libraryPlacement(c).getTransform().getMatrix(), ours.getMatrix(), 16 * sizeof(float)),
+            0);
     }
 }
 
+// Sizes of every kind a picture has, the library's transformPoint of each corner as the reference;
+// the bits are compared, so a zero of the other sign shows.
+TEST(UnrotatedPlacement, PlacedCornersAreTheLibrarysTransformedPointsBitForBit) {
+    const sf::Vector2f sizes[] = {{0, 0}, {6, 5}, {16, 24}, {1, 3}};
+    for (const PlacementCase& c : PLACEMENTS)
+        for (sf::Vector2f size : sizes) {
+            SCOPED_TRACE(testing::Message() << c.origin.x << "," << c.origin.y << " at " << c.position.x
+                                            << "," << c.position.y << " size " << size.x << "x" << size.y);
+            sf::Vector2f ours[4];
+            zb::placeCorners(c.origin, c.position, c.scale, size.x, size.y, ours);
+            const sf::Transform& library = libraryPlacement(c).getTransform();
+            const sf::Vector2f points[4] = {{0, 0}, {0, size.y}, {size.x, 0}, {size.x, size.y}};
+            for (int k = 0; k < 4; ++k) {
+                sf::Vector2f expected = library.transformPoint(points[k]);
+                EXPECT_EQ(std::memcmp(&expected, &ours[k], sizeof expected), 0) << "corner " << k;
+            }
+        }
+}
+
+// Mirrored either way or both, anchored anywhere, scaled up and down, at positions between pixels,
+// overlapping, on two sheets taken in turn, some crossing the target's edges.
 TEST_F(SpriteBatchTest, PicturesLandOnTheSamePixelsAsOneSpriteEach) {
     const zb::SpritePicture a = picture(0, 0, 6, 5, 3, 4), b = picture(5, 2, 9, 7, 0, 0),
                             c = picture(10, 6, 6, 6, 6, 6);
