@@ -44,6 +44,8 @@ public:
     std::uint8_t edge = 0;  // entry edge of the contact cell, 0 for a diagonal face
 
 private:
+    // True when every cell the walk could visit holds air; false also when that is not cheap to see.
+    bool passesOnlyAir();
     void contactAtEntry(const Segment& segment);
     void contactOnFace(const Segment& segment, const IntersectionResult& result);
 };
