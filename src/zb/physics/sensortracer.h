@@ -83,6 +83,7 @@ inline bool SensorTracer::passesOnlyAir() {
     if (x1 < x0 - 1 || x1 > x0 + 1 || y1 < y0 - 1 || y1 > y0 + 1) return false;
     auto air = [this](int cx, int cy) { return *world.getBlock(start.x + cx, start.y + cy) == BL_AIR; };
     if (!air(x0, y0)) return false;
+    if (x0 == x1 && y0 == y1) return true;
     if (x0 == x1 || y0 == y1) return air(x1, y1);
     unsigned ax = start.x + x0, bx = start.x + x1, ay = start.y + y0, by = start.y + y1;
     if (ax >> 8 != bx >> 8 || ay >> 8 != by >> 8) return false;
