@@ -7,8 +7,6 @@ namespace zb {
 
 namespace {
 
-double signedDifference(unsigned a, unsigned b) { return static_cast<std::int32_t>(a - b); }
-
 // Moves whole parts of both offsets into the block coordinates; a negative remainder borrows one.
 WorldPosition normalised(unsigned x, unsigned y, double dx, double dy) {
     WorldPosition p;
@@ -22,25 +20,7 @@ WorldPosition normalised(unsigned x, unsigned y, double dx, double dy) {
 
 }  // namespace
 
-SensorTracer::SensorTracer(World& blocks, SensorGeometry& shape, WorldPosition from, WorldPosition to)
-    : world(blocks),
-      geometry(shape),
-      start(from),
-      sx(from.dx),
-      sy(from.dy),
-      ex(to.dx + signedDifference(to.x, from.x)),
-      ey(to.dy + signedDifference(to.y, from.y)),
-      vx(ex - sx),
-      vy(ey - sy),
-      lengthSquared(vx * vx + vy * vy) {}
-
-// Most paths start and end in the start's own cell (an edge offset of exactly 1 lies in the next
-// one), and most of those cells hold air, which stops nothing: the walk would visit that one cell,
-// find air and end. Such a path is answered from the block alone, without setting the walk up.
-bool SensorTracer::trace() {
-    auto inFirstCell = [](double v) { return v >= 0.0 && v < 1.0; };
-    bool oneCell = inFirstCell(sx) && inFirstCell(sy) && inFirstCell(ex) && inFirstCell(ey);
-    if (oneCell && *world.getBlock(start.x, start.y) == BL_AIR) return false;
+bool SensorTracer::walk() {
     raytrace(sx, sy, ex, ey, *this);
     return hit;
 }

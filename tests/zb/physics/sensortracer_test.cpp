@@ -182,3 +182,49 @@ TEST(SensorTracerTest, TraceGivesWhatTheWholeWalkGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the chunks the world has made.
+class CountedWorld : public AsciiWorld {
+public:
+    using AsciiWorld::AsciiWorld;
+    std::size_t chunkCount() const { return chunks.size(); }
+};
+
+// Paths that cross a chunk's corner, through air and into a block beyond it: trace() gives what
+// the walk gives and makes no chunk the walk would not make (a cell the walk never visits may
+// lie in a chunk nobody has touched).
+TEST(SensorTracerTest, PathsOverAChunkCornerMakeOnlyTheWalksChunks) {
+    // Picture cell (1, 1) is block (0x1000000, 0x1000000), the first of its chunk.
+    const unsigned corner = 0x1000000;
+    struct Path {
+        const char* name;
+        float fromDx, fromDy;
+        int toX, toY;
+        float toDx, toDy;
+    };
+    const Path paths[] = {
+        {"up and right", 0.75f, 0.75f, 1, 1, 0.25f, 0.5f},
+        {"up and right, steep", 0.9f, 0.5f, 1, 1, 0.1f, 0.9f},
+        {"up and right, shallow", 0.5f, 0.9f, 1, 1, 0.9f, 0.1f},
+        {"through the corner point", 0.5f, 0.5f, 1, 1, 0.5f, 0.5f},
+    };
+    for (const char* picture : {"..", "#."}) {
+        for (const Path& p : paths) {
+            SCOPED_TRACE(testing::Message() << p.name << " with '" << picture << "' above");
+            CountedWorld quickWorld({picture, ".."}, corner - 1, corner - 1),
+                wholeWorld({picture, ".."}, corner - 1, corner - 1);
+            zb::WorldPosition from{corner - 1, corner - 1, p.fromDx, p.fromDy};
+            zb::WorldPosition to{corner - 1 + p.toX, corner - 1 + p.toY, p.toDx, p.toDy};
+            zb::SensorGeometry g;
+            zb::SensorTracer quick(quickWorld, g, from, to), whole(wholeWorld, g, from, to);
+            bool quickStopped = quick.trace();
+            zb::raytrace(whole.sx, whole.sy, whole.ex, whole.ey, whole);
+            EXPECT_EQ(outcome(quick, quickStopped), outcome(whole, whole.hit));
+            EXPECT_EQ(quickWorld.chunkCount(), wholeWorld.chunkCount());
+        }
+    }
+}
+
+}  // namespace
