@@ -140,7 +140,7 @@ void Game::drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldP
 
 void Game::drawOverlay(FrameDrawing& drawing, const zb::WorldPosition&) {
     if (mState.showIntro) {
-        drawStoryScreen(*G->window, mState.font);
+        drawStoryScreen(*G->window, mState.font, mState.storyBoxTexel);
         return;
     }
     drawing.help(*G->window, mState.font, G->moonbugsCaught);

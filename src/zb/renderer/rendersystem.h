@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zb/renderer/squaremesh.h"
+#include "zb/renderer/whitetexel.h"
 #include "zb/system/entitysystem.h"
 #include "zb/system/packedarraysystem.h"
 #include "zb/world/block.h"
@@ -44,6 +45,7 @@ public:
     // Draws the blocks; the caller has run camera->updateView(target, view) and set the view.
     void render(Camera* camera, sf::View* view);
     // Every visible cell in one vertex array, one draw call, without blending: blocks are opaque.
+    // The flat colour is read through a white texel.
     void renderTiles(Camera* camera, sf::View* view);
     // The same cells as one shape and one draw call each: the plain way, kept as the reference
     // the batched drawing is checked and measured against.
@@ -83,6 +85,7 @@ private:
     double mElapsed = 0.0;
     // The batch and its squares, rebuilt every frame; kept to reuse their storage.
     std::vector<sf::Vertex> mVertices;
+    WhiteTexel mTileTexel;
     SquareMesh mSquares;
     VisibleGrid mGrid;
 };
