@@ -67,6 +67,9 @@ void Game::startUp() {
     // A font that does not load is left out: the texts are drawn as the empty font draws them.
     zb::loadFontFile("data/BAVARG_.TTF", mState.font, mState.fontBytes);
     mState.sheetWatcher = std::make_unique<zb::SheetWatcher>(*G->textureManager);
+    // Every flat colour of the first frame through a white texel: one pipeline fewer to compile
+    // before it shows.
+    G->renderSystem->setFlatColourThroughTexel(true);
 }
 
 void Game::createPlayer() {

@@ -223,9 +223,10 @@ void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
         appendRect(mGrid.left[r.column], mGrid.top[r.row + r.rows - 1],
                    mGrid.left[r.column + r.columns - 1] + 1, mGrid.top[r.row] + 1, box);
     });
-    if (!mVertices.empty())
-        drawOpaque(*mTarget, mVertices.data(), mVertices.size(), sf::Triangles,
-                   sf::RenderStates(&mTileTexel.texture()));
+    if (mVertices.empty()) return;
+    sf::RenderStates states;
+    if (mThroughTexel) states.texture = &mTileTexel.texture();
+    drawOpaque(*mTarget, mVertices.data(), mVertices.size(), sf::Triangles, states);
 }
 
 }  // namespace zb
