@@ -41,6 +41,20 @@ void registerEverything() {
     loadAllResources();
 }
 
+// The chunks that the first frame shows at `zoom`, generated on other threads while start-up goes
+// on: the player's physics and the tiles then find them ready. The player starts inside the view.
+void generateFirstViewAhead(XmasWorld& world, sf::Vector2u windowSize, float zoom) {
+    const float pixelsPerBlock = static_cast<float>(zb::Camera::PIXELS_PER_BLOCK) * zoom;
+    // Half the view in blocks, and two more for the partly shown cells at its edges.
+    const unsigned halfWidth =
+        static_cast<unsigned>(static_cast<float>(windowSize.x) / pixelsPerBlock / 2) + 2;
+    const unsigned halfHeight =
+        static_cast<unsigned>(static_cast<float>(windowSize.y) / pixelsPerBlock / 2) + 2;
+    for (unsigned cx = (CAMERA_START.x - halfWidth) >> 8; cx <= (CAMERA_START.x + halfWidth) >> 8; ++cx)
+        for (unsigned cy = (CAMERA_START.y - halfHeight) >> 8; cy <= (CAMERA_START.y + halfHeight) >> 8; ++cy)
+            world.generateAhead(cx, cy);
+}
+
 // At rest at the given block, offsets and speeds zero, drawn at the origin of its screen space.
 void placeAtRest(zb::Entity& entity) {
     const zb::AttReg& a = *zb::AttReg::sAttReg;
@@ -57,6 +71,7 @@ void placeAtRest(zb::Entity& entity) {
 
 void Game::startUp() {
     createManagersWorldAndSystems();
+    generateFirstViewAhead(*G->world, G->window->getSize(), static_cast<float>(mState.zoomLevel));
     registerEverything();
     createPlayer();
     createScenery();

@@ -1,6 +1,7 @@
 #include "zb/world/world.h"
 
 #include <new>
+#include <system_error>
 
 #include "zb/logging/log.h"
 #include "zb/world/terrain.h"
@@ -23,15 +24,47 @@ void World::rememberChunk(unsigned cx, unsigned cy) {
     mLastKey = chunkKey(cx << 8, cy << 8);
 }
 
-Chunk* World::createChunk(unsigned cx, unsigned cy) {
-    LOG_DEBUG(log) << "Generating chunk " << std::hex << cx << "," << cy;
+std::unique_ptr<Chunk> World::allocateChunk(unsigned cx, unsigned cy) {
     std::unique_ptr<Chunk> chunk(new (std::nothrow) Chunk);
-    CHECK(chunk) << "Can't allocate a new chunk";
+    if (!chunk) return nullptr;
     chunk->cx = cx;
     chunk->cy = cy;
     chunk->blocks.reset(new (std::nothrow) Block[Chunk::CHUNK_SIZE * Chunk::CHUNK_SIZE]());
-    CHECK(chunk->blocks) << "Can't allocate a new chunk";
-    generate(*chunk);
+    if (!chunk->blocks) return nullptr;
+    return chunk;
+}
+
+void World::fillAhead(unsigned cx, unsigned cy, Fill fill) {
+    std::uint64_t key = chunkKey(cx << 8, cy << 8);
+    if (mIndex.find(cx, cy) || mAhead.count(key)) return;
+    try {
+        mAhead.emplace(key, std::async(std::launch::async, [cx, cy, fill] {
+                           std::unique_ptr<Chunk> chunk = allocateChunk(cx, cy);
+                           if (chunk) fill(*chunk);
+                           return chunk;
+                       }));
+    } catch (const std::system_error&) {
+        // No thread to be had: the first touch generates the chunk.
+    }
+}
+
+std::unique_ptr<Chunk> World::takeFilledAhead(unsigned cx, unsigned cy) {
+    if (mAhead.empty()) return nullptr;
+    auto ahead = mAhead.find(chunkKey(cx << 8, cy << 8));
+    if (ahead == mAhead.end()) return nullptr;
+    std::future<std::unique_ptr<Chunk>> filling = std::move(ahead->second);
+    mAhead.erase(ahead);
+    return filling.get();
+}
+
+Chunk* World::createChunk(unsigned cx, unsigned cy) {
+    LOG_DEBUG(log) << "Generating chunk " << std::hex << cx << "," << cy;
+    std::unique_ptr<Chunk> chunk = takeFilledAhead(cx, cy);
+    if (!chunk) {
+        chunk = allocateChunk(cx, cy);
+        CHECK(chunk) << "Can't allocate a new chunk";
+        generate(*chunk);
+    }
     Chunk* stored = chunk.get();
     chunks.push_back(std::move(chunk));
     mIndex.insert(cx, cy, stored);

@@ -7,10 +7,16 @@
 // chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and the coordinates and blocks
 // of the previous lookup's chunk, which the tile renderer's row walk and a sensor trace hit again
 // and again. Those are kept in the world itself, so a repeated hit reads no chunk.
+//
+// A subclass whose generation is a function of the chunk alone can have chunks filled ahead on
+// other threads (fillAhead), for a caller that knows what it will touch and has other work
+// meanwhile: such a chunk still joins the world at its first touch, its line logged then.
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 #include "zb/world/block.h"
 #include "zb/world/chunkindex.h"
@@ -49,10 +55,24 @@ protected:
     // and slopes.
     virtual void generate(Chunk& chunk);
 
+    // A generation that reads and writes nothing but its chunk, so it may run on any thread.
+    using Fill = void (*)(Chunk& chunk);
+    // Starts filling chunk (cx, cy) with `fill`, which must be what generate does, on another
+    // thread. Nothing else changes: the chunk joins the world when first touched, as it would
+    // have, with its "Generating chunk" line, and whatever the fill threw is thrown then; its
+    // blocks are waited for if they are not ready. A chunk that exists or was already asked for,
+    // or a thread that cannot be had, leaves the chunk to be generated at its first touch.
+    void fillAhead(unsigned cx, unsigned cy, Fill fill);
+
     std::list<std::unique_ptr<Chunk>> chunks;
 
 private:
     Chunk* createChunk(unsigned cx, unsigned cy);
+    // A fresh all-air chunk at (cx, cy); null when its memory cannot be had.
+    static std::unique_ptr<Chunk> allocateChunk(unsigned cx, unsigned cy);
+    // The chunk filled ahead at (cx, cy), taken out of the chunks ahead; null when none was asked
+    // for, or its memory could not be had there.
+    std::unique_ptr<Chunk> takeFilledAhead(unsigned cx, unsigned cy);
     // Makes (cx, cy), found in the index or created, the previous lookup's chunk.
     void rememberChunk(unsigned cx, unsigned cy);
 
@@ -62,6 +82,9 @@ private:
     // No chunk has this key (a chunk coordinate has 24 bits), so the first lookup misses.
     std::uint64_t mLastKey = std::numeric_limits<std::uint64_t>::max();
     Block* mLastBlocks = nullptr;
+    // Chunks being filled ahead, by chunk key, until first touched; each is waited for when the
+    // world goes.
+    std::unordered_map<std::uint64_t, std::future<std::unique_ptr<Chunk>>> mAhead;
 };
 
 }  // namespace zb
