@@ -41,7 +41,7 @@ void registerEverything() {
     loadAllResources();
 }
 
-// The chunks that the first frame shows at `zoom`, generated on other threads while start-up goes
+// The chunks that the first frame shows at `zoom`, generated on another thread while start-up goes
 // on: the player's physics and the tiles then find them ready. The player starts inside the view.
 void generateFirstViewAhead(XmasWorld& world, sf::Vector2u windowSize, float zoom) {
     const float pixelsPerBlock = static_cast<float>(zb::Camera::PIXELS_PER_BLOCK) * zoom;
@@ -50,9 +50,11 @@ void generateFirstViewAhead(XmasWorld& world, sf::Vector2u windowSize, float zoo
         static_cast<unsigned>(static_cast<float>(windowSize.x) / pixelsPerBlock / 2) + 2;
     const unsigned halfHeight =
         static_cast<unsigned>(static_cast<float>(windowSize.y) / pixelsPerBlock / 2) + 2;
+    std::vector<zb::World::ChunkPlace> places;
     for (unsigned cx = (CAMERA_START.x - halfWidth) >> 8; cx <= (CAMERA_START.x + halfWidth) >> 8; ++cx)
         for (unsigned cy = (CAMERA_START.y - halfHeight) >> 8; cy <= (CAMERA_START.y + halfHeight) >> 8; ++cy)
-            world.generateAhead(cx, cy);
+            places.push_back({cx, cy});
+    world.generateAhead(places);
 }
 
 // At rest at the given block, offsets and speeds zero, drawn at the origin of its screen space.

@@ -15,9 +15,9 @@ constexpr unsigned HOUSE_LEFT_IN_CHUNK =
 // and a small dirt house stamped into the centre chunk when that chunk is created.
 class XmasWorld final : public zb::World {
 public:
-    // Starts generating chunk (cx, cy) on another thread; the world is the same as without, its
-    // log lines in the same places (see fillAhead).
-    void generateAhead(unsigned cx, unsigned cy) { fillAhead(cx, cy, &fill); }
+    // Starts generating the chunks at `places` on another thread; the world is the same as
+    // without, its log lines in the same places (see fillAhead).
+    void generateAhead(const std::vector<ChunkPlace>& places) { fillAhead(places, &fill); }
 
 protected:
     void generate(zb::Chunk& chunk) override { fill(chunk); }

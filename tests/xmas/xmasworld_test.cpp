@@ -110,8 +110,8 @@ TEST(XmasWorldTest, HouseChunkLogsOnceAndKeepsEdits) {
 // their first touch, block for block.
 TEST(XmasWorldTest, ChunksGeneratedAheadAreTheChunksGeneratedAtTheFirstTouch) {
     xmas::XmasWorld plain, ahead;
-    for (unsigned cx : {0x7FFFFFu, 0x800000u})
-        for (unsigned cy : {0x47FFFFu, 0x480000u}) ahead.generateAhead(cx, cy);
+    ahead.generateAhead(
+        {{0x7FFFFF, 0x47FFFF}, {0x800000, 0x47FFFF}, {0x7FFFFF, 0x480000}, {0x800000, 0x480000}});
     for (unsigned cx : {0x7FFFFFu, 0x800000u})
         for (unsigned cy : {0x47FFFFu, 0x480000u}) {
             SCOPED_TRACE(testing::Message() << std::hex << cx << "," << cy);

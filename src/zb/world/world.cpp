@@ -34,17 +34,33 @@ std::unique_ptr<Chunk> World::allocateChunk(unsigned cx, unsigned cy) {
     return chunk;
 }
 
-void World::fillAhead(unsigned cx, unsigned cy, Fill fill) {
-    std::uint64_t key = chunkKey(cx << 8, cy << 8);
-    if (mIndex.find(cx, cy) || mAhead.count(key)) return;
+void World::fillAhead(const std::vector<ChunkPlace>& places, Fill fill) {
+    using Filled = std::promise<std::unique_ptr<Chunk>>;
+    auto work = std::make_shared<std::vector<std::pair<ChunkPlace, Filled>>>();
+    std::vector<std::uint64_t> keys;
+    for (ChunkPlace place : places) {
+        std::uint64_t key = chunkKey(place.cx << 8, place.cy << 8);
+        if (mIndex.find(place.cx, place.cy) || mAhead.count(key)) continue;
+        work->emplace_back(place, Filled());
+        mAhead.emplace(key, work->back().second.get_future());
+        keys.push_back(key);
+    }
+    if (work->empty()) return;
     try {
-        mAhead.emplace(key, std::async(std::launch::async, [cx, cy, fill] {
-                           std::unique_ptr<Chunk> chunk = allocateChunk(cx, cy);
-                           if (chunk) fill(*chunk);
-                           return chunk;
-                       }));
+        mFillers.push_back(std::async(std::launch::async, [work, fill] {
+            for (auto& [place, filled] : *work) {
+                try {
+                    std::unique_ptr<Chunk> chunk = allocateChunk(place.cx, place.cy);
+                    if (chunk) fill(*chunk);
+                    filled.set_value(std::move(chunk));
+                } catch (...) {
+                    filled.set_exception(std::current_exception());
+                }
+            }
+        }));
     } catch (const std::system_error&) {
-        // No thread to be had: the first touch generates the chunk.
+        // No thread to be had: the first touches generate the chunks.
+        for (std::uint64_t key : keys) mAhead.erase(key);
     }
 }
 

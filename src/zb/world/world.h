@@ -9,7 +9,7 @@
 // and again. Those are kept in the world itself, so a repeated hit reads no chunk.
 //
 // A subclass whose generation is a function of the chunk alone can have chunks filled ahead on
-// other threads (fillAhead), for a caller that knows what it will touch and has other work
+// another thread (fillAhead), for a caller that knows what it will touch and has other work
 // meanwhile: such a chunk still joins the world at its first touch, its line logged then.
 #include <cstdint>
 #include <future>
@@ -17,6 +17,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "zb/world/block.h"
 #include "zb/world/chunkindex.h"
@@ -37,6 +38,11 @@ struct Chunk {
 // The chunk store: an unbounded grid of blocks, generated a chunk at a time on first access.
 class World {
 public:
+    // Where a chunk is, in chunk coordinates.
+    struct ChunkPlace {
+        unsigned cx, cy;
+    };
+
     virtual ~World() = default;
     // A hook for telling the world where the action is; nothing uses it.
     virtual void setFocusPosition(unsigned int x, unsigned int y);
@@ -57,12 +63,13 @@ protected:
 
     // A generation that reads and writes nothing but its chunk, so it may run on any thread.
     using Fill = void (*)(Chunk& chunk);
-    // Starts filling chunk (cx, cy) with `fill`, which must be what generate does, on another
-    // thread. Nothing else changes: the chunk joins the world when first touched, as it would
-    // have, with its "Generating chunk" line, and whatever the fill threw is thrown then; its
-    // blocks are waited for if they are not ready. A chunk that exists or was already asked for,
-    // or a thread that cannot be had, leaves the chunk to be generated at its first touch.
-    void fillAhead(unsigned cx, unsigned cy, Fill fill);
+    // Starts filling the chunks at `places` with `fill`, which must be what generate does, one
+    // after the other on one other thread (which takes no more than one core from the caller).
+    // Nothing else changes: each chunk joins the world when first touched, as it would have,
+    // with its "Generating chunk" line, and whatever the fill threw is thrown then; its blocks
+    // are waited for if they are not ready. A chunk that exists or was already asked for, or
+    // chunks for which no thread can be had, are generated at their first touch.
+    void fillAhead(const std::vector<ChunkPlace>& places, Fill fill);
 
     std::list<std::unique_ptr<Chunk>> chunks;
 
@@ -82,9 +89,10 @@ private:
     // No chunk has this key (a chunk coordinate has 24 bits), so the first lookup misses.
     std::uint64_t mLastKey = std::numeric_limits<std::uint64_t>::max();
     Block* mLastBlocks = nullptr;
-    // Chunks being filled ahead, by chunk key, until first touched; each is waited for when the
-    // world goes.
+    // Chunks being filled ahead, by chunk key, until first touched.
     std::unordered_map<std::uint64_t, std::future<std::unique_ptr<Chunk>>> mAhead;
+    // The threads filling them, waited for when the world goes.
+    std::vector<std::future<void>> mFillers;
 };
 
 }  // namespace zb

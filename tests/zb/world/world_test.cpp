@@ -133,7 +133,7 @@ public:
             chunk.at(i, i) = zb::Block{static_cast<std::uint8_t>(chunk.cx + i), 1};
         chunk.at(0, 1) = zb::Block{static_cast<std::uint8_t>(chunk.cy), 2};
     }
-    void generateAhead(unsigned cx, unsigned cy) { fillAhead(cx, cy, &fill); }
+    void generateAhead(const std::vector<ChunkPlace>& places) { fillAhead(places, &fill); }
 
     static inline std::thread::id sMaker = std::this_thread::get_id();
     static inline std::atomic<int> sFilledHere{0}, sFilledElsewhere{0};
@@ -152,8 +152,10 @@ TEST_F(WorldTest, ChunksFilledAheadJoinAtTheirFirstTouchAsIfGeneratedThere) {
             seen.insert(seen.end(), chunk, chunk + 65536);
         };
         touch(1, 1);
-        if (askAhead)
-            for (unsigned cx : {3u, 4u, 3u, 9u, 1u}) made.generateAhead(cx, cx == 1 ? 1 : 5);
+        if (askAhead) {
+            made.generateAhead({{3, 5}, {4, 5}});
+            made.generateAhead({{3, 5}, {9, 5}, {1, 1}});
+        }
         log = takeLog();
         for (const auto& c : {std::make_pair(3u, 5u), {1u, 1u}, {4u, 5u}, {3u, 5u}, {6u, 6u}})
             touch(c.first, c.second);
@@ -176,13 +178,15 @@ TEST_F(WorldTest, ChunksFilledAheadJoinAtTheirFirstTouchAsIfGeneratedThere) {
     EXPECT_TRUE(aheadBlocks == plainBlocks);
 }
 
-// What the fill throws is thrown at the chunk's first touch, after its line, as generate's is.
+// What the fill throws is thrown at the chunk's first touch, after its line, as generate's is;
+// the chunks filled after it on the same thread are unharmed.
 TEST_F(WorldTest, AFillThatThrowsAheadThrowsAtTheFirstTouch) {
     AheadWorld throwing;
-    throwing.generateAhead(7, 7);
+    throwing.generateAhead({{6, 6}, {7, 7}, {8, 8}});
     EXPECT_EQ(takeLog(), "");
     EXPECT_THROW(throwing.getBlock(7 << 8, 7 << 8), std::runtime_error);
     EXPECT_NE(takeLog().find("Generating chunk 7,7\n"), std::string::npos);
+    EXPECT_EQ(*throwing.getBlock(8 << 8, 8 << 8), (zb::Block{8, 1})) << "the chunk after it is filled";
 }
 
 // Escaping, it is the game's one FATAL line and status 1, though thrown on the thread that filled
@@ -193,7 +197,7 @@ TEST(WorldDeath, AFillThatThrowsAheadIsOneFatalLineAndStatusOne) {
             zbtest::logToStderr();
             zb::logUncaughtExceptionsAsFatal();
             AheadWorld world;
-            world.generateAhead(7, 7);
+            world.generateAhead({{7, 7}});
             try {
                 world.getBlock(7 << 8, 7 << 8);
             } catch (...) {
