@@ -111,6 +111,18 @@ void BM_CompositePass2OneCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositePass2OneCharacter);
 
+// The same pass the plain way: recursing through the template, every mode looked up in its map.
+void BM_CompositePass2OneCharacterRecursive(benchmark::State& state) {
+    Scene& s = scene();
+    s.composite.partWalk = zb::PartWalk::Recursive;
+    for (auto _ : state) {
+        s.composite.update(zb::PASS_SIMULATE, DT);
+        benchmark::ClobberMemory();
+    }
+    s.composite.partWalk = zb::PartWalk::Cached;
+}
+BENCHMARK(BM_CompositePass2OneCharacterRecursive);
+
 // One part as the hand-written pass keeps it: its place in the fixed tree and its clock.
 struct PlainPart {
     int parent;       // part number, -1 for the legs

@@ -7,6 +7,7 @@
 // sub-drivers until it is initialised (by the first pass 0 or by the first set operation on it);
 // from then on it has exactly seven.
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct CompositeSpriteDriver {
         int frameOffset = 0;  // frames added before the wrap
         std::int16_t part = 0;
         int x = 0, y = 0;  // anchor relative to the root's anchor, texture pixels, y down
+        // The sprite `shownMode` named in `shownMap` when the cached walk last looked it up; it
+        // looks again only when the part's map or mode is another one.
+        const SpriteMap* shownMap = nullptr;
+        std::uint32_t shownMode = 0;
+        std::uint32_t shownSprite = InvalidID;
 
         // The replacement map while one is in force, else the template's map for this part.
         const SpriteMap& spriteMap(const CompositeSprite& cs) const;
@@ -44,11 +50,26 @@ struct CompositeSpriteDriver {
                     int x, int y);
     };
 
+    // One part on the template's tree, as the recursive walk reaches it.
+    struct Step {
+        std::int8_t part = 0;
+        std::int8_t parent = -1;  // the part it hangs on; -1 for the root
+        std::int8_t pivot = 0;    // on the parent's picture
+    };
+
     std::uint32_t compositeSprite = InvalidID;  // template id; InvalidID until initialised
     int type = 0;
     int root = 0;
     std::vector<SubDriver> subDrivers;
+    // The parts reached from the root, each after the part it hangs on; filled when initialised.
+    std::array<Step, HP_COUNT> walk{};
+    int walkLength = 0;
 };
+
+// How pass 2 advances a record's parts. Cached follows the record's walk and keeps the sprite each
+// part's map and mode give; Recursive recurses through the template and looks every part's mode up
+// in its map, every pass: the plain way, which the cached one must match frame for frame.
+enum class PartWalk { Cached, Recursive };
 
 struct CompositeSpriteData {
     // FacingUnset until a direction is given; the player controller keeps its own facing in these too.
@@ -85,6 +106,8 @@ public:
     virtual void setNewSpritePart(unsigned id, int part, unsigned spriteMap);
     // Back to the template's map; the part disappears when enabled is false.
     virtual void unsetNewSpritePart(unsigned id, int part, bool enabled);
+
+    PartWalk partWalk = PartWalk::Cached;
 
     // Draws record `handle` with its root anchor at (x, y); (sx, sy) from texture pixels to view
     // units, 0.125 in the game.

@@ -1,0 +1,159 @@
+#include "zb/renderer/compositewalk.h"
+
+#include "zb/logging/log.h"
+#include "zb/renderer/spriteframe.h"
+
+namespace zb {
+
+using SubDriver = CompositeSpriteDriver::SubDriver;
+
+namespace {
+
+// Moves the part's clock on and chooses its frame, which then lies inside the strip.
+void advanceClock(SubDriver& s, const AnimatedSprite& a, double dt) {
+    int count = frameCount(a);
+    CHECK(count > 0) << "composite part " << s.part << " shows sprite " << a.id << ", which has no frames";
+    // A replacement map may hold fewer frames than the part stopped on.
+    s.frame = clampFrame(s.frame, count);
+    if (!s.playing) return;
+    s.time += dt * s.playbackSpeed;
+    if (!a.loop && s.time >= a.totalDuration) {
+        s.playing = false;
+        s.frame = count - 1;
+    } else {
+        s.frame = frameAt(s.time, a.duration, s.frameOffset, count);
+    }
+}
+
+// Chooses the part's frame and gives its picture's anchor and pivots.
+SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
+    if (sprite.type == Sprite::Animated) advanceClock(s, animationOf(sprite), dt);
+    SpritePicture picture;
+    CHECK(pictureOf(sprite, s.frame, picture))
+        << "composite part " << s.part << " has a sprite of unknown kind " << sprite.type;
+    return picture;
+}
+
+// What a part's picture gives the parts hanging on it; no pivots for a part not reached.
+struct Hook {
+    const Pivots* pivots = nullptr;
+    int ax = 0, ay = 0;
+};
+
+// animate without building the whole picture of an animated part.
+Hook hookAfterAnimating(SubDriver& s, const Sprite& sprite, double dt) {
+    if (sprite.type != Sprite::Animated) {
+        SpritePicture picture = animate(s, sprite, dt);
+        return {picture.pivots, picture.ax, picture.ay};
+    }
+    const AnimatedSprite& a = animationOf(sprite);
+    advanceClock(s, a, dt);
+    const AnimatedSprite::Frame& f = a.frames[static_cast<std::size_t>(s.frame)];
+    return {&f.pivots, f.ax, f.ay};
+}
+
+// Both ways follow the tree without bounds checks, so the tree is checked once, here.
+void checkTree(const CompositeSprite& cs, unsigned id) {
+    CHECK(cs.children.size() == HP_COUNT) << "composite sprite " << id << " has " << cs.children.size()
+                                          << " parts, a humanoid has " << HP_COUNT;
+    for (const CompositeSprite::ChildSprite& c : cs.children) {
+        bool linked = c.index >= 0 && c.index < HP_COUNT && c.parentPivot < MAX_PIVOTS &&
+                      c.numChildren >= 0 && c.numChildren <= CompositeSprite::MAX_CHILDREN;
+        for (int i = 0; linked && i < c.numChildren; ++i) {
+            int k = c.children[i];
+            linked = k >= 0 && k < HP_COUNT && cs.children[k].parentPivot >= 0;
+        }
+        CHECK(linked) << "composite sprite " << id << " has a broken part tree at part " << c.index;
+    }
+}
+
+// Appends `part` and, depth first, the parts hanging on it, as SubDriver::update visits them.
+void appendSteps(CompositeSpriteDriver& d, const CompositeSprite& cs, unsigned id,
+                 CompositeSpriteDriver::Step step) {
+    for (int i = 0; i < d.walkLength; ++i)
+        CHECK(d.walk[i].part != step.part)
+            << "composite sprite " << id << " has a broken part tree at part " << int{step.part};
+    d.walk[d.walkLength++] = step;
+    const CompositeSprite::ChildSprite& self = cs.children[step.part];
+    for (int i = 0; i < self.numChildren; ++i) {
+        const CompositeSprite::ChildSprite& child = cs.children[self.children[i]];
+        appendSteps(d, cs, id, {static_cast<std::int8_t>(child.index), step.part, child.parentPivot});
+    }
+}
+
+// The part's sprite, looked up in its map only when its map or mode changed since the last look.
+const Sprite& shownSprite(SubDriver& s, const CompositeSprite& cs, SpriteManager& sprites) {
+    const SpriteMap& spriteMap = s.spriteMap(cs);
+    if (&spriteMap != s.shownMap || s.mode != s.shownMode) {
+        std::uint32_t mode = s.mode;
+        // The condition as written is the FATAL text.
+        // clang-format off
+        CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
+        // clang-format on
+        s.shownSprite = spriteMap.at(mode);
+        s.shownMap = &spriteMap;
+        s.shownMode = mode;
+    }
+    const Sprite* subSprite = sprites.getSprite(s.shownSprite);
+    // The condition as written is the FATAL text.
+    // clang-format off
+    CHECK(subSprite!=NULL);
+    // clang-format on
+    return *subSprite;
+}
+
+}  // namespace
+
+void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned id) {
+    checkTree(cs, id);
+    driver.walkLength = 0;
+    appendSteps(driver, cs, id, {static_cast<std::int8_t>(driver.root), -1, 0});
+}
+
+void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
+    Hook hooks[HP_COUNT];
+    for (int i = 0; i < d.walkLength; ++i) {
+        const CompositeSpriteDriver::Step& step = d.walk[i];
+        SubDriver& s = d.subDrivers[step.part];
+        if (!s.enabled) continue;
+        int px = 0, py = 0;
+        if (step.parent >= 0) {
+            const Hook& up = hooks[step.parent];
+            if (!up.pivots) continue;
+            const Pivot& pivot = (*up.pivots)[step.pivot];
+            px = pivot.x - up.ax + d.subDrivers[step.parent].x;
+            py = pivot.y - up.ay + d.subDrivers[step.parent].y;
+        }
+        hooks[step.part] = hookAfterAnimating(s, shownSprite(s, cs, sprites), dt);
+        s.x = s.part == d.root ? 0 : px;
+        s.y = s.part == d.root ? 0 : py;
+    }
+}
+
+const SpriteMap& SubDriver::spriteMap(const CompositeSprite& cs) const {
+    return newPart && newPartMap ? *newPartMap : cs.children[part].modes;
+}
+
+void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
+                       int px, int py) {
+    if (!enabled) return;
+    const SpriteMap& spriteMap = this->spriteMap(cs);
+    // The conditions as written are the FATAL texts.
+    // clang-format off
+    CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
+    const Sprite* subSprite = sprites.getSprite(spriteMap.at(mode));
+    CHECK(subSprite!=NULL);
+    // clang-format on
+    SpritePicture picture = animate(*this, *subSprite, dt);
+    x = part == driver.root ? 0 : px;
+    y = part == driver.root ? 0 : py;
+    const CompositeSprite::ChildSprite& self = cs.children[part];
+    for (int i = 0; i < self.numChildren; ++i) {
+        const CompositeSprite::ChildSprite& child = cs.children[self.children[i]];
+        const Pivot& pivot = (*picture.pivots)[child.parentPivot];
+        driver.subDrivers[child.index].update(sprites, dt, driver, cs, pivot.x - picture.ax + x,
+                                              pivot.y - picture.ay + y);
+    }
+}
+
+}  // namespace zb

@@ -1,0 +1,19 @@
+#pragma once
+// Pass 2 of one humanoid record: its parts' clocks, frames and offsets, in either way of PartWalk.
+// Both give the same results: the cached way animates the parts in the recursive way's order, and
+// a part only when it and every part above it are enabled, since the recursion stops at a disabled
+// part. Its cached sprites assume that a map's entries do not change once a character shows them.
+#include "zb/renderer/compositesprite.h"
+#include "zb/renderer/compositespritesystem.h"
+#include "zb/renderer/spritemanager.h"
+
+namespace zb {
+
+// Checks the template's tree (id names it in the messages) and fills the record's walk from it; a
+// tree that reaches a part twice is fatal, as the recursion would never end.
+void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned id);
+
+// Advances the record's parts along its walk.
+void walkCached(CompositeSpriteDriver& driver, const CompositeSprite& cs, SpriteManager& sprites, double dt);
+
+}  // namespace zb
