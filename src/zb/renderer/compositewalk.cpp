@@ -9,10 +9,19 @@ using SubDriver = CompositeSpriteDriver::SubDriver;
 
 namespace {
 
+// The failures on the way through pass 2, out of line so that the way through keeps its
+// registers; each logs what the check it stands for would.
+[[gnu::cold, gnu::noinline]] void reportNoFrames(const SubDriver& s, const AnimatedSprite& a) {
+    LOG_FATAL(log) << "Check failed: count > 0: composite part " << s.part << " shows sprite " << a.id
+                   << ", which has no frames";
+}
+
+[[gnu::cold, gnu::noinline]] void reportNoSprite() { LOG_FATAL(log) << "Check failed: subSprite!=NULL: "; }
+
 // Moves the part's clock on and chooses its frame, which then lies inside the strip.
-void advanceClock(SubDriver& s, const AnimatedSprite& a, double dt) {
+inline void advanceClock(SubDriver& s, const AnimatedSprite& a, double dt) {
     int count = frameCount(a);
-    CHECK(count > 0) << "composite part " << s.part << " shows sprite " << a.id << ", which has no frames";
+    if (count <= 0) reportNoFrames(s, a);
     // A replacement map may hold fewer frames than the part stopped on.
     s.frame = clampFrame(s.frame, count);
     if (!s.playing) return;
@@ -36,19 +45,19 @@ SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
 
 // What a part's picture gives the parts hanging on it; no pivots for a part not reached.
 struct Hook {
-    const Pivots* pivots = nullptr;
-    int ax = 0, ay = 0;
+    const Pivots* pivots;
+    int ax, ay;
 };
 
 // animate without building the whole picture of an animated part.
-Hook hookAfterAnimating(SubDriver& s, const Sprite& sprite, double dt) {
-    if (sprite.type != Sprite::Animated) {
+inline Hook hookAfterAnimating(SubDriver& s, const Sprite& sprite, double dt) {
+    const AnimatedSprite* a = boost::get<AnimatedSprite>(&sprite.data);
+    if (sprite.type != Sprite::Animated || !a) {
         SpritePicture picture = animate(s, sprite, dt);
         return {picture.pivots, picture.ax, picture.ay};
     }
-    const AnimatedSprite& a = animationOf(sprite);
-    advanceClock(s, a, dt);
-    const AnimatedSprite::Frame& f = a.frames[static_cast<std::size_t>(s.frame)];
+    advanceClock(s, *a, dt);
+    const AnimatedSprite::Frame& f = a->frames[static_cast<std::size_t>(s.frame)];
     return {&f.pivots, f.ax, f.ay};
 }
 
@@ -81,24 +90,24 @@ void appendSteps(CompositeSpriteDriver& d, const CompositeSprite& cs, unsigned i
     }
 }
 
-// The part's sprite, looked up in its map only when its map or mode changed since the last look.
-const Sprite& shownSprite(SubDriver& s, const CompositeSprite& cs, SpriteManager& sprites) {
-    const SpriteMap& spriteMap = s.spriteMap(cs);
-    if (&spriteMap != s.shownMap || s.mode != s.shownMode) {
-        std::uint32_t mode = s.mode;
-        // The condition as written is the FATAL text.
-        // clang-format off
-        CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
-        // clang-format on
-        s.shownSprite = spriteMap.at(mode);
-        s.shownMap = &spriteMap;
-        s.shownMode = mode;
-    }
-    const Sprite* subSprite = sprites.getSprite(s.shownSprite);
+// Looks the part's mode up in its map and keeps the sprite it names.
+[[gnu::noinline]] void lookUpSprite(SubDriver& s, const SpriteMap& spriteMap) {
+    std::uint32_t mode = s.mode;
     // The condition as written is the FATAL text.
     // clang-format off
-    CHECK(subSprite!=NULL);
+    CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
     // clang-format on
+    s.shownSprite = spriteMap.at(mode);
+    s.shownMap = &spriteMap;
+    s.shownMode = mode;
+}
+
+// The part's sprite, looked up in its map only when its map or mode changed since the last look.
+inline const Sprite& shownSprite(SubDriver& s, const CompositeSprite& cs, SpriteManager& sprites) {
+    const SpriteMap& spriteMap = s.spriteMap(cs);
+    if (&spriteMap != s.shownMap || s.mode != s.shownMode) lookUpSprite(s, spriteMap);
+    const Sprite* subSprite = sprites.getSprite(s.shownSprite);
+    if (!subSprite) reportNoSprite();
     return *subSprite;
 }
 
@@ -111,9 +120,11 @@ void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned
 }
 
 void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
+    // Each part's hook is set when the walk comes to it, before the parts hanging on it read it.
     Hook hooks[HP_COUNT];
     for (int i = 0; i < d.walkLength; ++i) {
         const CompositeSpriteDriver::Step& step = d.walk[i];
+        hooks[step.part].pivots = nullptr;
         SubDriver& s = d.subDrivers[step.part];
         if (!s.enabled) continue;
         int px = 0, py = 0;
