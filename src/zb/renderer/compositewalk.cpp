@@ -120,24 +120,32 @@ void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned
 }
 
 void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
-    // Each part's hook is set when the walk comes to it, before the parts hanging on it read it.
-    Hook hooks[HP_COUNT];
+    // Where each part's picture lies, set when the walk comes to the part, before the parts
+    // hanging on it read it.
+    struct Placed {
+        const Pivots* pivots;  // null for a part not reached
+        int originX, originY;  // the picture's top-left corner from the root's anchor
+    };
+    Placed placed[HP_COUNT];
     for (int i = 0; i < d.walkLength; ++i) {
         const CompositeSpriteDriver::Step& step = d.walk[i];
-        hooks[step.part].pivots = nullptr;
+        Placed& self = placed[step.part];
+        self.pivots = nullptr;
         SubDriver& s = d.subDrivers[step.part];
         if (!s.enabled) continue;
-        int px = 0, py = 0;
+        // The root's offset is zero; the others' are those of their parents' pivots.
+        int x = 0, y = 0;
         if (step.parent >= 0) {
-            const Hook& up = hooks[step.parent];
+            const Placed& up = placed[step.parent];
             if (!up.pivots) continue;
             const Pivot& pivot = (*up.pivots)[step.pivot];
-            px = pivot.x - up.ax + d.subDrivers[step.parent].x;
-            py = pivot.y - up.ay + d.subDrivers[step.parent].y;
+            x = pivot.x + up.originX;
+            y = pivot.y + up.originY;
         }
-        hooks[step.part] = hookAfterAnimating(s, shownSprite(s, cs, sprites), dt);
-        s.x = s.part == d.root ? 0 : px;
-        s.y = s.part == d.root ? 0 : py;
+        Hook hook = hookAfterAnimating(s, shownSprite(s, cs, sprites), dt);
+        s.x = x;
+        s.y = y;
+        self = {hook.pivots, x - hook.ax, y - hook.ay};
     }
 }
 
