@@ -24,6 +24,12 @@ void CompositeSpriteSystem::update(Pass pass, double dt) {
     if (pass == PASS_SNAPSHOT) {
         for (unsigned i = 0; i < numObjects; ++i) initialise(objects[i]);
     } else if (pass == PASS_SIMULATE) {
+        std::array<unsigned, 3> sizes{mSprites->sprites().size(), mSprites->spriteMaps().size(),
+                                      mSprites->compositeSprites().size()};
+        if (sizes != mRegistrySizes) {
+            for (unsigned i = 0; i < numObjects; ++i) forgetShownSprites(objects[i].driver);
+            mRegistrySizes = sizes;
+        }
         for (unsigned i = 0; i < numObjects; ++i) {
             CompositeSpriteDriver& d = objects[i].driver;
             CompositeSprite* cs = mSprites->getCompositeSprite(d.compositeSprite);
@@ -82,6 +88,7 @@ void CompositeSpriteSystem::setSpritePartMode(unsigned id, int part, unsigned mo
     s.frame = 0;
     s.time = 0.0;
     s.frameOffset = frameOffset;
+    s.shownSprite = nullptr;
 }
 
 void CompositeSpriteSystem::setSpritePartPlaybackSpeed(unsigned id, int part, double speed) {
@@ -99,6 +106,7 @@ void CompositeSpriteSystem::setNewSpritePart(unsigned id, int part, unsigned spr
     s.enabled = true;
     s.newPart = true;
     s.newPartMap = pSM;
+    s.shownSprite = nullptr;
 }
 
 void CompositeSpriteSystem::unsetNewSpritePart(unsigned id, int part, bool enabled) {
@@ -106,6 +114,7 @@ void CompositeSpriteSystem::unsetNewSpritePart(unsigned id, int part, bool enabl
     s.enabled = enabled;
     s.newPart = false;
     s.newPartMap = nullptr;
+    s.shownSprite = nullptr;
 }
 
 void CompositeSpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned handle,

@@ -36,11 +36,12 @@ struct CompositeSpriteDriver {
         int frameOffset = 0;  // frames added before the wrap
         std::int16_t part = 0;
         int x = 0, y = 0;  // anchor relative to the root's anchor, texture pixels, y down
-        // The sprite `shownMode` named in `shownMap` when the cached walk last looked it up; it
-        // looks again only when the part's map or mode is another one.
-        const SpriteMap* shownMap = nullptr;
-        std::uint32_t shownMode = 0;
-        std::uint32_t shownSprite = InvalidID;
+        // The sprite the part's map gives its mode, and its animation when it is one (else null),
+        // as the cached walk last looked them up: null until it looks again, which the set
+        // operations ask for by emptying them, and the system too when a registration may have
+        // moved what they point at. A registered sprite never changes its kind.
+        const Sprite* shownSprite = nullptr;
+        const AnimatedSprite* shownAnimation = nullptr;
 
         // The replacement map while one is in force, else the template's map for this part.
         const SpriteMap& spriteMap(const CompositeSprite& cs) const;
@@ -123,6 +124,9 @@ private:
     CompositeSpriteDriver::SubDriver& subDriverFor(unsigned id, int part, const char* operation);
     CompositeSpriteData& initialisedRecord(unsigned id);
 
+    // The sizes of the sprite, map and template registries when the parts' cached sprites were
+    // last checked; a registration may move the entries they point at.
+    std::array<unsigned, 3> mRegistrySizes{};
     sf::RenderTarget* mWindow;
     EntitySystem* mEntities;
     SpriteManager* mSprites;

@@ -16,8 +16,6 @@ namespace {
                    << ", which has no frames";
 }
 
-[[gnu::cold, gnu::noinline]] void reportNoSprite() { LOG_FATAL(log) << "Check failed: subSprite!=NULL: "; }
-
 // Moves the part's clock on and chooses its frame, which then lies inside the strip.
 inline void advanceClock(SubDriver& s, const AnimatedSprite& a, double dt) {
     int count = frameCount(a);
@@ -43,21 +41,21 @@ SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
     return picture;
 }
 
-// What a part's picture gives the parts hanging on it; no pivots for a part not reached.
+// What a part's picture gives the parts hanging on it.
 struct Hook {
     const Pivots* pivots;
     int ax, ay;
 };
 
 // animate without building the whole picture of an animated part.
-inline Hook hookAfterAnimating(SubDriver& s, const Sprite& sprite, double dt) {
-    const AnimatedSprite* a = boost::get<AnimatedSprite>(&sprite.data);
-    if (sprite.type != Sprite::Animated || !a) {
-        SpritePicture picture = animate(s, sprite, dt);
+inline Hook hookAfterAnimating(SubDriver& s, double dt) {
+    if (!s.shownAnimation) {
+        SpritePicture picture = animate(s, *s.shownSprite, dt);
         return {picture.pivots, picture.ax, picture.ay};
     }
-    advanceClock(s, *a, dt);
-    const AnimatedSprite::Frame& f = a->frames[static_cast<std::size_t>(s.frame)];
+    const AnimatedSprite& a = *s.shownAnimation;
+    advanceClock(s, a, dt);
+    const AnimatedSprite::Frame& f = a.frames[static_cast<std::size_t>(s.frame)];
     return {&f.pivots, f.ax, f.ay};
 }
 
@@ -91,24 +89,18 @@ void appendSteps(CompositeSpriteDriver& d, const CompositeSprite& cs, unsigned i
 }
 
 // Looks the part's mode up in its map and keeps the sprite it names.
-[[gnu::noinline]] void lookUpSprite(SubDriver& s, const SpriteMap& spriteMap) {
+[[gnu::noinline]] void lookUpSprite(SubDriver& s, const SpriteMap& spriteMap, SpriteManager& sprites) {
     std::uint32_t mode = s.mode;
-    // The condition as written is the FATAL text.
+    // The conditions as written are the FATAL texts.
     // clang-format off
     CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
+    const Sprite* subSprite = sprites.getSprite(spriteMap.at(mode));
+    CHECK(subSprite!=NULL);
     // clang-format on
-    s.shownSprite = spriteMap.at(mode);
-    s.shownMap = &spriteMap;
-    s.shownMode = mode;
-}
-
-// The part's sprite, looked up in its map only when its map or mode changed since the last look.
-inline const Sprite& shownSprite(SubDriver& s, const CompositeSprite& cs, SpriteManager& sprites) {
-    const SpriteMap& spriteMap = s.spriteMap(cs);
-    if (&spriteMap != s.shownMap || s.mode != s.shownMode) lookUpSprite(s, spriteMap);
-    const Sprite* subSprite = sprites.getSprite(s.shownSprite);
-    if (!subSprite) reportNoSprite();
-    return *subSprite;
+    s.shownSprite = subSprite;
+    // A sprite whose kind and data disagree is left to animate, which reports it.
+    s.shownAnimation =
+        subSprite->type == Sprite::Animated ? boost::get<AnimatedSprite>(&subSprite->data) : nullptr;
 }
 
 }  // namespace
@@ -117,6 +109,10 @@ void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned
     checkTree(cs, id);
     driver.walkLength = 0;
     appendSteps(driver, cs, id, {static_cast<std::int8_t>(driver.root), -1, 0});
+}
+
+void forgetShownSprites(CompositeSpriteDriver& driver) {
+    for (SubDriver& s : driver.subDrivers) s.shownSprite = nullptr;
 }
 
 void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
@@ -142,7 +138,8 @@ void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManag
             x = pivot.x + up.originX;
             y = pivot.y + up.originY;
         }
-        Hook hook = hookAfterAnimating(s, shownSprite(s, cs, sprites), dt);
+        if (!s.shownSprite) lookUpSprite(s, s.spriteMap(cs), sprites);
+        Hook hook = hookAfterAnimating(s, dt);
         s.x = x;
         s.y = y;
         self = {hook.pivots, x - hook.ax, y - hook.ay};

@@ -13,6 +13,9 @@ namespace zb {
 // tree that reaches a part twice is fatal, as the recursion would never end.
 void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned id);
 
+// Makes the cached walk look every part's sprite up again.
+void forgetShownSprites(CompositeSpriteDriver& driver);
+
 // Advances the record's parts along its walk.
 void walkCached(CompositeSpriteDriver& driver, const CompositeSprite& cs, SpriteManager& sprites, double dt);
 
