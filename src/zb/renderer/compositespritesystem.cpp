@@ -18,17 +18,21 @@ CompositeSpriteSystem::CompositeSpriteSystem(sf::RenderTarget* window, EntitySys
         << "the composite sprite system needs an entity system, sprites and textures";
 }
 
-void CompositeSpriteSystem::attach(unsigned handle, unsigned entity) { lookup(handle)->entity = entity; }
+// A new record may lie where a removed one's last copy was left: it starts afresh.
+void CompositeSpriteSystem::attach(unsigned handle, unsigned entity) {
+    CompositeSpriteData& record = *lookup(handle);
+    record = CompositeSpriteData{};
+    record.id = handle;
+    record.entity = entity;
+}
 
 void CompositeSpriteSystem::update(Pass pass, double dt) {
     if (pass == PASS_SNAPSHOT) {
         for (unsigned i = 0; i < numObjects; ++i) initialise(objects[i]);
     } else if (pass == PASS_SIMULATE) {
-        std::array<unsigned, 3> sizes{mSprites->sprites().size(), mSprites->spriteMaps().size(),
-                                      mSprites->compositeSprites().size()};
-        if (sizes != mRegistrySizes) {
+        if (mSprites->sprites().size() != mSpritesSeen) {
             for (unsigned i = 0; i < numObjects; ++i) forgetShownSprites(objects[i].driver);
-            mRegistrySizes = sizes;
+            mSpritesSeen = mSprites->sprites().size();
         }
         for (unsigned i = 0; i < numObjects; ++i) {
             CompositeSpriteDriver& d = objects[i].driver;

@@ -124,9 +124,9 @@ private:
     CompositeSpriteDriver::SubDriver& subDriverFor(unsigned id, int part, const char* operation);
     CompositeSpriteData& initialisedRecord(unsigned id);
 
-    // The sizes of the sprite, map and template registries when the parts' cached sprites were
-    // last checked; a registration may move the entries they point at.
-    std::array<unsigned, 3> mRegistrySizes{};
+    // How many sprites were registered when the parts' cached sprites were last checked: a
+    // registration may move the entries they point at.
+    unsigned mSpritesSeen = 0;
     sf::RenderTarget* mWindow;
     EntitySystem* mEntities;
     SpriteManager* mSprites;
