@@ -1,5 +1,7 @@
 #include "zb/renderer/compositewalk.h"
 
+#include <algorithm>
+
 #include "zb/logging/log.h"
 #include "zb/renderer/spriteframe.h"
 
@@ -77,9 +79,9 @@ void checkTree(const CompositeSprite& cs, unsigned id) {
 // Appends `part` and, depth first, the parts hanging on it, as SubDriver::update visits them.
 void appendSteps(CompositeSpriteDriver& d, const CompositeSprite& cs, unsigned id,
                  CompositeSpriteDriver::Step step) {
-    for (int i = 0; i < d.walkLength; ++i)
-        CHECK(d.walk[i].part != step.part)
-            << "composite sprite " << id << " has a broken part tree at part " << int{step.part};
+    bool walked = std::any_of(d.walk.begin(), d.walk.begin() + d.walkLength,
+                              [&](const CompositeSpriteDriver::Step& w) { return w.part == step.part; });
+    CHECK(!walked) << "composite sprite " << id << " has a broken part tree at part " << int{step.part};
     d.walk[d.walkLength++] = step;
     const CompositeSprite::ChildSprite& self = cs.children[step.part];
     for (int i = 0; i < self.numChildren; ++i) {

@@ -351,14 +351,17 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
     };
     unsigned t = withTest("still");
     unsigned id = character(t);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EXIT(
-            {
-                zbtest::logToStderr();
-                c.act(*this, id, t);
-            },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(c.message));
+    for (zb::PartWalk walk : {zb::PartWalk::Cached, zb::PartWalk::Recursive}) {
+        system.partWalk = walk;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (walk == zb::PartWalk::Cached ? ", cached" : ", recursive"));
+            EXPECT_EXIT(
+                {
+                    zbtest::logToStderr();
+                    c.act(*this, id, t);
+                },
+                ::testing::ExitedWithCode(1), zbtest::fatalLine(c.message));
+        }
     }
 }
 

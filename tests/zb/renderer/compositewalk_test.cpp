@@ -8,6 +8,8 @@
 
 #include "compositefixture.h"
 #include "zb/renderer/humanoidrenderer.h"
+#include "zbtest/logcapture.h"
+#include "zbtest/testlog.h"
 
 namespace {
 
@@ -208,6 +210,40 @@ TEST_F(CachedWalk, GivesTheRecursiveWalksPartsFrameForFrame) {
     }
     EXPECT_GT(distinctOffsets, 100) << "the offsets hardly changed: the comparison shows little";
     EXPECT_GT(registered, 50) << "the registries hardly grew";
+}
+
+using TreeCheck = zbtest::CompositeFixture;
+
+// Without the check the recursion would never end (a cycle) or advance a part twice a frame.
+TEST_F(TreeCheck, ATreeThatReachesAPartTwiceIsFatal) {
+    kit.sprite(zbtest::stillSprite("still", "sheet.png"));
+    kit.spriteMap("{name='m', modes={facr='still'}}");
+    struct Case {
+        const char* name;
+        int parent, slot, child;
+        int reachedTwice;
+    };
+    const Case cases[] = {
+        {"the head holds the torso", zb::HP_HEAD, 0, zb::HP_TORS, zb::HP_TORS},
+        {"the left arm also holds the right item", zb::HP_LARM, 1, zb::HP_ITMR, zb::HP_ITMR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned t = humanoid(std::string("t") + c.name, "m");
+        zb::CompositeSprite::ChildSprite& parent = kit.sprites.getCompositeSprite(t)->children[c.parent];
+        parent.children[c.slot] = static_cast<std::int16_t>(c.child);
+        parent.numChildren = static_cast<std::int16_t>(c.slot + 1);
+        unsigned id = character(t);
+        EXPECT_EXIT(
+            {
+                zbtest::logToStderr();
+                frame(0.1);
+            },
+            ::testing::ExitedWithCode(1),
+            zbtest::fatalLine("Check failed: !walked: composite sprite " + std::to_string(t) +
+                              " has a broken part tree at part " + std::to_string(c.reachedTwice)));
+        system.remove(id);
+    }
 }
 
 }  // namespace
