@@ -125,11 +125,14 @@ void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManag
         int originX, originY;  // the picture's top-left corner from the root's anchor
     };
     Placed placed[HP_COUNT];
-    for (int i = 0; i < d.walkLength; ++i) {
+    // Read once: the parts' stores could otherwise be taken for changes of the record.
+    const int length = d.walkLength;
+    SubDriver* parts = d.subDrivers.data();
+    for (int i = 0; i < length; ++i) {
         const CompositeSpriteDriver::Step& step = d.walk[i];
         Placed& self = placed[step.part];
         self.pivots = nullptr;
-        SubDriver& s = d.subDrivers[step.part];
+        SubDriver& s = parts[step.part];
         if (!s.enabled) continue;
         // The root's offset is zero; the others' are those of their parents' pivots.
         int x = 0, y = 0;
