@@ -34,14 +34,14 @@ void CompositeSpriteSystem::update(Pass pass, double dt) {
             for (unsigned i = 0; i < numObjects; ++i) forgetShownSprites(objects[i].driver);
             mSpritesSeen = mSprites->sprites().size();
         }
+        if (partWalk == PartWalk::Cached) {
+            walkCached(objects.get(), numObjects, *mSprites, dt);
+            return;
+        }
         for (unsigned i = 0; i < numObjects; ++i) {
             CompositeSpriteDriver& d = objects[i].driver;
             CompositeSprite* cs = mSprites->getCompositeSprite(d.compositeSprite);
-            if (!cs) continue;
-            if (partWalk == PartWalk::Cached)
-                walkCached(d, *cs, *mSprites, dt);
-            else
-                d.subDrivers[d.root].update(*mSprites, dt, d, *cs, 0, 0);
+            if (cs) d.subDrivers[d.root].update(*mSprites, dt, d, *cs, 0, 0);
         }
     }
 }

@@ -117,7 +117,9 @@ void forgetShownSprites(CompositeSpriteDriver& driver) {
     for (SubDriver& s : driver.subDrivers) s.shownSprite = nullptr;
 }
 
-void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
+namespace {
+
+void walkRecord(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
     // Where each part's picture lies, set when the walk comes to the part, before the parts
     // hanging on it read it.
     struct Placed {
@@ -148,6 +150,16 @@ void walkCached(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManag
         s.x = x;
         s.y = y;
         self = {hook.pivots, x - hook.ax, y - hook.ay};
+    }
+}
+
+}  // namespace
+
+void walkCached(CompositeSpriteData* records, unsigned count, SpriteManager& sprites, double dt) {
+    for (unsigned i = 0; i < count; ++i) {
+        CompositeSpriteDriver& d = records[i].driver;
+        const CompositeSprite* cs = sprites.getCompositeSprite(d.compositeSprite);
+        if (cs) walkRecord(d, *cs, sprites, dt);
     }
 }
 

@@ -16,7 +16,8 @@ void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned
 // Makes the cached walk look every part's sprite up again.
 void forgetShownSprites(CompositeSpriteDriver& driver);
 
-// Advances the record's parts along its walk.
-void walkCached(CompositeSpriteDriver& driver, const CompositeSprite& cs, SpriteManager& sprites, double dt);
+// Advances the parts of records[0 .. count-1] along their walks; a record without a template is
+// left as it is.
+void walkCached(CompositeSpriteData* records, unsigned count, SpriteManager& sprites, double dt);
 
 }  // namespace zb
