@@ -36,12 +36,14 @@ struct CompositeSpriteDriver {
         int frameOffset = 0;  // frames added before the wrap
         std::int16_t part = 0;
         int x = 0, y = 0;  // anchor relative to the root's anchor, texture pixels, y down
-        // The sprite the part's map gives its mode, and its animation when it is one (else null),
-        // as the cached walk last looked them up: null until it looks again, which the set
-        // operations ask for by emptying them, and the system too when a registration may have
-        // moved what they point at. A registered sprite never changes its kind.
+        // The sprite the part's map gives its mode, its animation when it is one (else null) and
+        // that animation's frame count, as the cached walk last looked them up: the walk looks
+        // again while shownSprite is null, which the set operations ask for by emptying it, and
+        // the system too when a registration may have moved what they point at. A registered
+        // sprite's kind and frames never change.
         const Sprite* shownSprite = nullptr;
         const AnimatedSprite* shownAnimation = nullptr;
+        int shownFrames = 0;
 
         // The replacement map while one is in force, else the template's map for this part.
         const SpriteMap& spriteMap(const CompositeSprite& cs) const;

@@ -18,12 +18,8 @@ namespace {
                    << ", which has no frames";
 }
 
-// Moves the part's clock on and chooses its frame, which then lies inside the strip.
-inline void advanceClock(SubDriver& s, const AnimatedSprite& a, double dt) {
-    int count = frameCount(a);
-    if (count <= 0) reportNoFrames(s, a);
-    // A replacement map may hold fewer frames than the part stopped on.
-    s.frame = clampFrame(s.frame, count);
+// Moves a playing part's clock on and chooses its frame from the strip's `count` frames.
+inline void play(SubDriver& s, const AnimatedSprite& a, int count, double dt) {
     if (!s.playing) return;
     s.time += dt * s.playbackSpeed;
     if (!a.loop && s.time >= a.totalDuration) {
@@ -34,9 +30,21 @@ inline void advanceClock(SubDriver& s, const AnimatedSprite& a, double dt) {
     }
 }
 
+// The strip's frame count, which must be positive, and the part's frame brought inside it: a
+// replacement map may hold fewer frames than the part stopped on.
+inline int fitFrame(SubDriver& s, const AnimatedSprite& a) {
+    int count = frameCount(a);
+    if (count <= 0) reportNoFrames(s, a);
+    s.frame = clampFrame(s.frame, count);
+    return count;
+}
+
 // Chooses the part's frame and gives its picture's anchor and pivots.
 SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
-    if (sprite.type == Sprite::Animated) advanceClock(s, animationOf(sprite), dt);
+    if (sprite.type == Sprite::Animated) {
+        const AnimatedSprite& a = animationOf(sprite);
+        play(s, a, fitFrame(s, a), dt);
+    }
     SpritePicture picture;
     CHECK(pictureOf(sprite, s.frame, picture))
         << "composite part " << s.part << " has a sprite of unknown kind " << sprite.type;
@@ -56,7 +64,7 @@ inline Hook hookAfterAnimating(SubDriver& s, double dt) {
         return {picture.pivots, picture.ax, picture.ay};
     }
     const AnimatedSprite& a = *s.shownAnimation;
-    advanceClock(s, a, dt);
+    play(s, a, s.shownFrames, dt);
     const AnimatedSprite::Frame& f = a.frames[static_cast<std::size_t>(s.frame)];
     return {&f.pivots, f.ax, f.ay};
 }
@@ -103,6 +111,9 @@ void appendSteps(CompositeSpriteDriver& d, const CompositeSprite& cs, unsigned i
     // A sprite whose kind and data disagree is left to animate, which reports it.
     s.shownAnimation =
         subSprite->type == Sprite::Animated ? boost::get<AnimatedSprite>(&subSprite->data) : nullptr;
+    // Every pass leaves the frame inside the strip, so it is brought there only when the strip is
+    // another one.
+    if (s.shownAnimation) s.shownFrames = fitFrame(s, *s.shownAnimation);
 }
 
 }  // namespace
