@@ -62,7 +62,7 @@ public:
         maps.push_back(
             kit.spriteMap("{name='body', modes={facr='walk4', wlkr='walk3', jump='once5', stnd='stand'}}"));
         maps.push_back(
-            kit.spriteMap("{name='net', modes={facr='walk2', wlkr='once3', jump='walk5', stnd='walk4'}}"));
+            kit.spriteMap("{name='net', modes={facr='walk2', wlkr='once3', jump='walk3', stnd='walk5'}}"));
         templates.push_back(humanoid("t_body", "body"));
         templates.push_back(humanoid("t_net", "net"));
     }
