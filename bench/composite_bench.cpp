@@ -1,8 +1,8 @@
 // The composite sprite system's pass 2 for one seven-part character (seven animations chosen from
-// their maps and hung on each other's pivots) beside two plain ways: the sprite system's pass 2
-// for seven single animated sprites, the same animation work without maps or pivots; and the
-// character's whole work written out by hand for this one tree, without the system's records,
-// checks or replacement maps.
+// their maps and hung on each other's pivots), in its cached walk and in its recursive walk, beside
+// two plain ways: the sprite system's pass 2 for seven single animated sprites, the same animation
+// work without maps or pivots; and the character's whole work written out by hand for this one
+// tree, without the system's records, checks or replacement maps.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
