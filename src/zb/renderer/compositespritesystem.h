@@ -110,6 +110,7 @@ public:
     // Back to the template's map; the part disappears when enabled is false.
     virtual void unsetNewSpritePart(unsigned id, int part, bool enabled);
 
+    // The way pass 2 takes; the tests compare the cached way with the recursive one.
     PartWalk partWalk = PartWalk::Cached;
 
     // Draws record `handle` with its root anchor at (x, y); (sx, sy) from texture pixels to view

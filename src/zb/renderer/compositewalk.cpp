@@ -116,20 +116,7 @@ void appendSteps(CompositeSpriteDriver& d, const CompositeSprite& cs, unsigned i
     if (s.shownAnimation) s.shownFrames = fitFrame(s, *s.shownAnimation);
 }
 
-}  // namespace
-
-void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned id) {
-    checkTree(cs, id);
-    driver.walkLength = 0;
-    appendSteps(driver, cs, id, {static_cast<std::int8_t>(driver.root), -1, 0});
-}
-
-void forgetShownSprites(CompositeSpriteDriver& driver) {
-    for (SubDriver& s : driver.subDrivers) s.shownSprite = nullptr;
-}
-
-namespace {
-
+// Advances one record's parts along its walk.
 void walkRecord(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManager& sprites, double dt) {
     // Where each part's picture lies, set when the walk comes to the part, before the parts
     // hanging on it read it.
@@ -165,6 +152,16 @@ void walkRecord(CompositeSpriteDriver& d, const CompositeSprite& cs, SpriteManag
 }
 
 }  // namespace
+
+void fillWalk(CompositeSpriteDriver& driver, const CompositeSprite& cs, unsigned id) {
+    checkTree(cs, id);
+    driver.walkLength = 0;
+    appendSteps(driver, cs, id, {static_cast<std::int8_t>(driver.root), -1, 0});
+}
+
+void forgetShownSprites(CompositeSpriteDriver& driver) {
+    for (SubDriver& s : driver.subDrivers) s.shownSprite = nullptr;
+}
 
 void walkCached(CompositeSpriteData* records, unsigned count, SpriteManager& sprites, double dt) {
     for (unsigned i = 0; i < count; ++i) {

@@ -1,8 +1,9 @@
 #pragma once
-// Pass 2 of one humanoid record: its parts' clocks, frames and offsets, in either way of PartWalk.
+// Pass 2 of humanoid records: their parts' clocks, frames and offsets, in either way of PartWalk.
 // Both give the same results: the cached way animates the parts in the recursive way's order, and
 // a part only when it and every part above it are enabled, since the recursion stops at a disabled
-// part. Its cached sprites assume that a map's entries do not change once a character shows them.
+// part. What it keeps of a part's sprite assumes that maps and sprites, once registered, keep
+// their entries, kinds and frames.
 #include "zb/renderer/compositesprite.h"
 #include "zb/renderer/compositespritesystem.h"
 #include "zb/renderer/spritemanager.h"
