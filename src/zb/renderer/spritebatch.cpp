@@ -33,16 +33,31 @@ sf::Vector2f placedPoint(const Placement& p, float x, float y) {
     return {p.m00 * x + p.m01 * y + p.m02, p.m10 * x + p.m11 * y + p.m12};
 }
 
-bool outside(const sf::Vector2f (&corners)[4], const sf::FloatRect& visible) {
-    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const sf::Vector2f& c : corners) {
-        left = std::min(left, c.x);
-        right = std::max(right, c.x);
-        top = std::min(top, c.y);
-        bottom = std::max(bottom, c.y);
-    }
-    return right <= visible.left || left >= visible.left + visible.width || bottom <= visible.top ||
-           top >= visible.top + visible.height;
+// Cells across and down the grid over the view that tells which pictures may overlap.
+const int GRID = 64;
+
+// A picture this far inside the view's edge (a fraction of the view) is clipped by no renderer.
+const float CLEAR_OF_THE_EDGE = 1.0f / 1024.0f;
+
+// The corners of the quad a picture inside the view is drawn as, going round its edge from the
+// top left (the renderer splits a quad q into (q0, q1, q3) and (q1, q2, q3), so its first
+// triangle is the strip's first); and those of the two quads of
+// any other picture, each with a corner repeated, which split into the strip's two triangles,
+// (0, 1, 2) and (2, 1, 3), and two triangles of no area.
+const int INSIDE_QUAD[4] = {0, 1, 3, 2};
+const int STRIP_TRIANGLES_AS_QUADS[8] = {0, 1, 1, 2, 2, 1, 1, 3};
+
+// The grid cell of a box's low or high edge at `offset` view units into a view `extent` across;
+// a box with no number for an edge spans the whole grid.
+int lowCell(float offset, float extent) {
+    float cell = offset / extent * static_cast<float>(GRID);
+    if (!(cell >= 0.0f)) return 0;
+    return static_cast<int>(std::min(cell, static_cast<float>(GRID - 1)));
+}
+int highCell(float offset, float extent) {
+    float cell = offset / extent * static_cast<float>(GRID);
+    if (!(cell < static_cast<float>(GRID - 1))) return GRID - 1;
+    return cell > 0.0f ? static_cast<int>(cell) : 0;
 }
 
 }  // namespace
@@ -64,6 +79,8 @@ void placeCorners(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale
 void SpriteBatch::begin(sf::RenderTarget& target) {
     mTarget = &target;
     mVisible = visibleArea(target);
+    const sf::View& view = target.getView();
+    mUnrotated = view.getRotation() == 0.0f && view.getSize().x > 0.0f && view.getSize().y > 0.0f;
     mCount = 0;
     mRuns.clear();
 }
@@ -78,23 +95,101 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
     placeCorners(sf::Vector2f(picture.ax, picture.ay), {x, y}, {sx, sy},
                  static_cast<float>(std::abs(rect.width)), static_cast<float>(std::abs(rect.height)),
                  corners);
-    if (outside(corners, mVisible)) return;
-    float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
-    float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
-    const sf::Vector2f texCoords[4] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const sf::Vector2f& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    const float visibleRight = mVisible.left + mVisible.width, visibleBottom = mVisible.top + mVisible.height;
+    if (right <= mVisible.left || left >= visibleRight || bottom <= mVisible.top || top >= visibleBottom) return;
+    const float marginX = CLEAR_OF_THE_EDGE * mVisible.width, marginY = CLEAR_OF_THE_EDGE * mVisible.height;
 
     if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0});
-    if (mVertices.size() < mCount + 6) mVertices.resize(std::max(2 * mVertices.size(), mCount + 6));
-    // The strip's two triangles, each with its vertices in the order the strip hands them on.
-    sf::Vertex* out = &mVertices[mCount];
-    for (int k : {0, 1, 2, 2, 1, 3}) {
-        out->position = corners[k];
-        out->color = sf::Color::White;
-        out->texCoords = texCoords[k];
-        ++out;
+    if (mGathered.size() <= mCount) mGathered.resize(std::max(2 * mGathered.size(), mCount + 1));
+    Gathered& g = mGathered[mCount];
+    float texLeft = static_cast<float>(rect.left), texTop = static_cast<float>(rect.top);
+    float texRight = texLeft + static_cast<float>(rect.width), texBottom = texTop + static_cast<float>(rect.height);
+    const sf::Vector2f texCoords[4] = {{texLeft, texTop}, {texLeft, texBottom}, {texRight, texTop}, {texRight, texBottom}};
+    for (int k = 0; k < 4; ++k) {
+        g.corners[k].position = corners[k];
+        g.corners[k].color = sf::Color::White;
+        g.corners[k].texCoords = texCoords[k];
     }
-    mCount += 6;
-    mRuns.back().count += 6;
+    g.left = left;
+    g.top = top;
+    g.right = right;
+    g.bottom = bottom;
+    // Written so that a box with no number for an edge counts as crossing.
+    g.crossesTheEdge = !(left > mVisible.left + marginX && right < visibleRight - marginX &&
+                         top > mVisible.top + marginY && bottom < visibleBottom - marginY);
+    ++mCount;
+    ++mRuns.back().count;
+}
+
+void SpriteBatch::cellsOf(const Gathered& g, int (&cells)[4]) const {
+    cells[0] = lowCell(g.left - mVisible.left, mVisible.width);
+    cells[1] = highCell(g.right - mVisible.left, mVisible.width);
+    cells[2] = lowCell(g.top - mVisible.top, mVisible.height);
+    cells[3] = highCell(g.bottom - mVisible.top, mVisible.height);
+}
+
+// Each picture goes to the earliest part its order allows: a picture crossing the edge to part 1;
+// any other after the last part of the earlier pictures it may overlap, and to part 2 rather than
+// 1 unless a later picture it may overlap must be drawn in part 1. Pictures sharing a cell keep
+// their order, because every cell sees the parts of its pictures never go down.
+void SpriteBatch::partsOf(const Run& run) {
+    mParts.resize(run.count);
+    mCells.assign(GRID * GRID, 2);
+    // From the last picture back: the latest part each may go to.
+    for (std::size_t k = run.count; k-- > 0;) {
+        const Gathered& g = mGathered[run.first + k];
+        int c[4];
+        cellsOf(g, c);
+        Part latest = 2;
+        if (g.crossesTheEdge) {
+            latest = 1;
+        } else {
+            for (int y = c[2]; y <= c[3]; ++y)
+                for (int x = c[0]; x <= c[1]; ++x) latest = std::min(latest, mCells[y * GRID + x]);
+        }
+        mParts[k] = latest;
+        for (int y = c[2]; y <= c[3]; ++y)
+            for (int x = c[0]; x <= c[1]; ++x) mCells[y * GRID + x] = std::min(mCells[y * GRID + x], latest);
+    }
+    mCells.assign(GRID * GRID, 0);
+    for (std::size_t k = 0; k < run.count; ++k) {
+        const Gathered& g = mGathered[run.first + k];
+        int c[4];
+        cellsOf(g, c);
+        Part earliest = 0;
+        for (int y = c[2]; y <= c[3]; ++y)
+            for (int x = c[0]; x <= c[1]; ++x) earliest = std::max(earliest, mCells[y * GRID + x]);
+        Part part = g.crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
+        mParts[k] = part;
+        for (int y = c[2]; y <= c[3]; ++y)
+            for (int x = c[0]; x <= c[1]; ++x) mCells[y * GRID + x] = std::max(mCells[y * GRID + x], part);
+    }
+}
+
+std::size_t SpriteBatch::writeVertices(const Run& run, std::size_t at) {
+    bool parted = false;
+    for (std::size_t k = 0; k < run.count && !parted; ++k) parted = mGathered[run.first + k].crossesTheEdge;
+    if (parted) partsOf(run);
+    if (mVertices.size() < at + 8 * run.count) mVertices.resize(std::max(2 * mVertices.size(), at + 8 * run.count));
+    sf::Vertex* out = &mVertices[at];
+    for (Part part = 0; part <= (parted ? 2 : 0); ++part)
+        for (std::size_t k = 0; k < run.count; ++k) {
+            if (parted && mParts[k] != part) continue;
+            const Gathered& g = mGathered[run.first + k];
+            if (mUnrotated && !g.crossesTheEdge) {
+                for (int corner : INSIDE_QUAD) *out++ = g.corners[corner];
+            } else {
+                for (int corner : STRIP_TRIANGLES_AS_QUADS) *out++ = g.corners[corner];
+            }
+        }
+    return static_cast<std::size_t>(out - &mVertices[at]);
 }
 
 void SpriteBatch::drawable(const sf::Drawable& drawable) {
@@ -105,8 +200,9 @@ void SpriteBatch::drawable(const sf::Drawable& drawable) {
 
 void SpriteBatch::flush(sf::RenderStates states) {
     for (const Run& run : mRuns) {
+        std::size_t count = writeVertices(run, 0);
         states.texture = run.texture;
-        mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
+        mTarget->draw(&mVertices[0], count, sf::Quads, states);
     }
     mCount = 0;
     mRuns.clear();

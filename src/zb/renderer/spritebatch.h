@@ -1,11 +1,21 @@
 #pragma once
 // Pictures gathered and drawn in as few calls as their textures and order allow: consecutive
 // pictures on one texture form a run, and a run is one vertex array and one draw call. Each
-// picture becomes the two triangles a sprite is drawn as, its corners transformed on the CPU by
-// the same float operations as the library's own transform, exactly as the library pre-transforms
-// a single sprite's four vertices before drawing it, so every vertex lands where one call per
-// picture puts it and the pixels are the same. A picture lying wholly outside the target's view is left out:
-// it would cover no pixel.
+// picture's corners are transformed on the CPU by the same float operations as the library's own
+// transform, exactly as the library pre-transforms a single sprite's four vertices before drawing
+// it, so every vertex lands where one call per picture puts it and the pixels are the same. A
+// picture lying wholly outside the target's view is left out: it would cover no pixel.
+//
+// A software renderer clips, on the calling thread, every triangle that crosses the edge of the
+// viewport, and one such triangle sends the whole stretch of vertices around it down its slow
+// clipping path. So each run is drawn in three parts, each in the run's own order: the pictures
+// that can go before every picture crossing the edge, then the crossing ones with any picture
+// that must lie between two of them, then the rest. Pictures that may overlap (their boxes share
+// a cell of a grid over the view) keep their order, so every pixel is blended in the same order.
+// A run is drawn as quads: a picture wholly inside the view of an unrotated view is one quad (the
+// renderer's two triangles of it cover the same pixels with the same texture coordinates as the
+// sprite's), any other picture two quads with a corner repeated, which the renderer splits into
+// exactly the sprite's two triangles, vertex for vertex, and two of no area.
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/Vertex.hpp>
@@ -45,18 +55,36 @@ public:
     std::size_t pendingRuns() const { return mRuns.size(); }
 
 private:
+    // A picture's corners, in the order of its triangle strip, and the box around them.
+    struct Gathered {
+        sf::Vertex corners[4];
+        float left, top, right, bottom;
+        bool crossesTheEdge;
+    };
     struct Run {
         const sf::Texture* texture;
-        std::size_t first, count;  // vertices
+        std::size_t first, count;  // pictures
     };
+    // Where each picture of a run is drawn: 0 before the pictures crossing the edge, 1 among them,
+    // 2 after them.
+    using Part = std::uint8_t;
+
+    void partsOf(const Run& run);
+    // The cells of the grid that the box covers, as x0, x1, y0, y1, each inclusive.
+    void cellsOf(const Gathered& g, int (&cells)[4]) const;
+    std::size_t writeVertices(const Run& run, std::size_t at);
 
     sf::RenderTarget* mTarget = nullptr;
     sf::FloatRect mVisible;  // view units
-    // Vertices are written in place over the ones an earlier frame left: only the first mCount
-    // are gathered, so a frame constructs no vertex once the array has grown to its size.
-    std::vector<sf::Vertex> mVertices;
+    bool mUnrotated = true;
+    // Pictures are written in place over the ones an earlier frame left: only the first mCount
+    // are gathered, so a frame constructs nothing once the arrays have grown to their size.
+    std::vector<Gathered> mGathered;
     std::size_t mCount = 0;
     std::vector<Run> mRuns;
+    std::vector<sf::Vertex> mVertices;
+    std::vector<Part> mParts;
+    std::vector<Part> mCells;
 };
 
 }  // namespace zb
