@@ -39,13 +39,12 @@ const int GRID = 64;
 // A picture this far inside the view's edge (a fraction of the view) is clipped by no renderer.
 const float CLEAR_OF_THE_EDGE = 1.0f / 1024.0f;
 
-// The corners of the quad a picture inside the view is drawn as, going round its edge from the
-// top left (the renderer splits a quad q into (q0, q1, q3) and (q1, q2, q3), so its first
-// triangle is the strip's first); and those of the two quads of
-// any other picture, each with a corner repeated, which split into the strip's two triangles,
-// (0, 1, 2) and (2, 1, 3), and two triangles of no area.
-const int INSIDE_QUAD[4] = {0, 1, 3, 2};
-const int STRIP_TRIANGLES_AS_QUADS[8] = {0, 1, 1, 2, 2, 1, 1, 3};
+// The strip's two triangles, each with its vertices in the order the strip hands them on.
+const int STRIP_TRIANGLES[6] = {0, 1, 2, 2, 1, 3};
+
+// Parted only when few pictures cross the edge: with many, most of the run must lie among them
+// and nothing is saved.
+const std::size_t PICTURES_A_CROSSING_ONE = 8;
 
 // The grid cell of a box's low or high edge at `offset` view units into a view `extent` across;
 // a box with no number for an edge spans the whole grid.
@@ -79,8 +78,6 @@ void placeCorners(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale
 void SpriteBatch::begin(sf::RenderTarget& target) {
     mTarget = &target;
     mVisible = visibleArea(target);
-    const sf::View& view = target.getView();
-    mUnrotated = view.getRotation() == 0.0f && view.getSize().x > 0.0f && view.getSize().y > 0.0f;
     mCount = 0;
     mRuns.clear();
 }
@@ -103,15 +100,18 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
         bottom = std::max(bottom, c.y);
     }
     const float visibleRight = mVisible.left + mVisible.width, visibleBottom = mVisible.top + mVisible.height;
-    if (right <= mVisible.left || left >= visibleRight || bottom <= mVisible.top || top >= visibleBottom) return;
+    if (right <= mVisible.left || left >= visibleRight || bottom <= mVisible.top || top >= visibleBottom)
+        return;
     const float marginX = CLEAR_OF_THE_EDGE * mVisible.width, marginY = CLEAR_OF_THE_EDGE * mVisible.height;
 
     if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0});
     if (mGathered.size() <= mCount) mGathered.resize(std::max(2 * mGathered.size(), mCount + 1));
     Gathered& g = mGathered[mCount];
     float texLeft = static_cast<float>(rect.left), texTop = static_cast<float>(rect.top);
-    float texRight = texLeft + static_cast<float>(rect.width), texBottom = texTop + static_cast<float>(rect.height);
-    const sf::Vector2f texCoords[4] = {{texLeft, texTop}, {texLeft, texBottom}, {texRight, texTop}, {texRight, texBottom}};
+    float texRight = texLeft + static_cast<float>(rect.width),
+          texBottom = texTop + static_cast<float>(rect.height);
+    const sf::Vector2f texCoords[4] = {
+        {texLeft, texTop}, {texLeft, texBottom}, {texRight, texTop}, {texRight, texBottom}};
     for (int k = 0; k < 4; ++k) {
         g.corners[k].position = corners[k];
         g.corners[k].color = sf::Color::White;
@@ -173,23 +173,19 @@ void SpriteBatch::partsOf(const Run& run) {
     }
 }
 
-std::size_t SpriteBatch::writeVertices(const Run& run, std::size_t at) {
-    bool parted = false;
-    for (std::size_t k = 0; k < run.count && !parted; ++k) parted = mGathered[run.first + k].crossesTheEdge;
+std::size_t SpriteBatch::writeVertices(const Run& run) {
+    std::size_t crossing = 0;
+    for (std::size_t k = 0; k < run.count; ++k) crossing += mGathered[run.first + k].crossesTheEdge;
+    bool parted = crossing > 0 && crossing * PICTURES_A_CROSSING_ONE <= run.count;
     if (parted) partsOf(run);
-    if (mVertices.size() < at + 8 * run.count) mVertices.resize(std::max(2 * mVertices.size(), at + 8 * run.count));
-    sf::Vertex* out = &mVertices[at];
+    if (mVertices.size() < 6 * run.count) mVertices.resize(std::max(2 * mVertices.size(), 6 * run.count));
+    sf::Vertex* out = mVertices.data();
     for (Part part = 0; part <= (parted ? 2 : 0); ++part)
         for (std::size_t k = 0; k < run.count; ++k) {
             if (parted && mParts[k] != part) continue;
-            const Gathered& g = mGathered[run.first + k];
-            if (mUnrotated && !g.crossesTheEdge) {
-                for (int corner : INSIDE_QUAD) *out++ = g.corners[corner];
-            } else {
-                for (int corner : STRIP_TRIANGLES_AS_QUADS) *out++ = g.corners[corner];
-            }
+            for (int corner : STRIP_TRIANGLES) *out++ = mGathered[run.first + k].corners[corner];
         }
-    return static_cast<std::size_t>(out - &mVertices[at]);
+    return 6 * run.count;
 }
 
 void SpriteBatch::drawable(const sf::Drawable& drawable) {
@@ -200,9 +196,9 @@ void SpriteBatch::drawable(const sf::Drawable& drawable) {
 
 void SpriteBatch::flush(sf::RenderStates states) {
     for (const Run& run : mRuns) {
-        std::size_t count = writeVertices(run, 0);
+        std::size_t count = writeVertices(run);
         states.texture = run.texture;
-        mTarget->draw(&mVertices[0], count, sf::Quads, states);
+        mTarget->draw(mVertices.data(), count, sf::Triangles, states);
     }
     mCount = 0;
     mRuns.clear();

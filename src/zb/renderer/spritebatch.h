@@ -11,11 +11,9 @@
 // clipping path. So each run is drawn in three parts, each in the run's own order: the pictures
 // that can go before every picture crossing the edge, then the crossing ones with any picture
 // that must lie between two of them, then the rest. Pictures that may overlap (their boxes share
-// a cell of a grid over the view) keep their order, so every pixel is blended in the same order.
-// A run is drawn as quads: a picture wholly inside the view of an unrotated view is one quad (the
-// renderer's two triangles of it cover the same pixels with the same texture coordinates as the
-// sprite's), any other picture two quads with a corner repeated, which the renderer splits into
-// exactly the sprite's two triangles, vertex for vertex, and two of no area.
+// a cell of a grid over the view) keep their order, so every pixel is blended in the same order,
+// and each picture is still the sprite's two triangles, vertex for vertex. A run with many
+// pictures crossing the edge is drawn in its own order: most of it would have to lie among them.
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/Vertex.hpp>
@@ -72,11 +70,12 @@ private:
     void partsOf(const Run& run);
     // The cells of the grid that the box covers, as x0, x1, y0, y1, each inclusive.
     void cellsOf(const Gathered& g, int (&cells)[4]) const;
-    std::size_t writeVertices(const Run& run, std::size_t at);
+    // Writes the run's triangles, part after part, from the start of mVertices; returns how many
+    // vertices.
+    std::size_t writeVertices(const Run& run);
 
     sf::RenderTarget* mTarget = nullptr;
     sf::FloatRect mVisible;  // view units
-    bool mUnrotated = true;
     // Pictures are written in place over the ones an earlier frame left: only the first mCount
     // are gathered, so a frame constructs nothing once the arrays have grown to their size.
     std::vector<Gathered> mGathered;

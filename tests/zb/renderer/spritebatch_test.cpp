@@ -219,8 +219,22 @@ const ViewCase VIEWS[] = {
     {"800 x 600, zoom 1, over part of it", {800, 600}, 8.0f, 0.0f, {0.25f, 0.1f, 0.5f, 0.6f}},
     {"801 x 601, zoom 3", {801, 601}, 24.0f, 0.0f, {0, 0, 1, 1}},
     // Crowds across the edges, where the pictures crossing them and those inside overlap most.
-    {"1920 x 1080, zoom 1, along the edges", {1920, 1080}, 8.0f, 0.0f, {0, 0, 1, 1}, 40000, true, {61.7f, 93.1f}},
-    {"800 x 600, zoom 3, along the edges", {800, 600}, 24.0f, 0.0f, {0, 0, 1, 1}, 20000, true, {-5.55f, 2.9f}},
+    {"1920 x 1080, zoom 1, along the edges",
+     {1920, 1080},
+     8.0f,
+     0.0f,
+     {0, 0, 1, 1},
+     40000,
+     true,
+     {61.7f, 93.1f}},
+    {"800 x 600, zoom 3, along the edges",
+     {800, 600},
+     24.0f,
+     0.0f,
+     {0, 0, 1, 1},
+     20000,
+     true,
+     {-5.55f, 2.9f}},
 };
 
 sf::View zoomedView(const ViewCase& c) {
@@ -244,9 +258,10 @@ TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
         for (unsigned y = 0; y < 64; ++y)
             for (unsigned x = 0; x < 128; ++x) {
                 unsigned alpha = (x + y) % 5 ? 255 : (x * y) % 3 * 100;  // some half see-through
-                image.setPixel(x, y,
-                               sf::Color(static_cast<sf::Uint8>(2 * x), static_cast<sf::Uint8>(4 * y),
-                                         static_cast<sf::Uint8>(x * y + 80 * s), static_cast<sf::Uint8>(alpha)));
+                image.setPixel(
+                    x, y,
+                    sf::Color(static_cast<sf::Uint8>(2 * x), static_cast<sf::Uint8>(4 * y),
+                              static_cast<sf::Uint8>(x * y + 80 * s), static_cast<sf::Uint8>(alpha)));
             }
         ASSERT_TRUE(sheets[s].loadFromImage(image));
     }
@@ -264,8 +279,10 @@ TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
         std::vector<Placed> pictures;
         for (int k = 0; k < c.pictures; ++k) {
             float x = across(random), y = down(random);
-            if (c.alongTheEdges && k % 2) x = (k % 4 == 1 ? seen.left : seen.left + seen.width) + band(random);
-            if (c.alongTheEdges && k % 2 == 0) y = (k % 4 == 0 ? seen.top : seen.top + seen.height) + band(random);
+            if (c.alongTheEdges && k % 2)
+                x = (k % 4 == 1 ? seen.left : seen.left + seen.width) + band(random);
+            if (c.alongTheEdges && k % 2 == 0)
+                y = (k % 4 == 0 ? seen.top : seen.top + seen.height) + band(random);
             if (k % 3 == 0) x = std::floor(8.0f * x) / 8.0f, y = std::floor(8.0f * y) / 8.0f;
             float scale = k % 7 ? 0.125f : 0.25f;
             pictures.push_back({k / 400 % 3, picture(20 * (k % 5), 10 * (k % 4), 12, 10, k % 6, k % 4 * 3),
@@ -287,7 +304,8 @@ TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
         }
         unsigned differing = 0;
         for (unsigned y = 0; y < c.size.y; ++y)
-            for (unsigned x = 0; x < c.size.x; ++x) differing += plain.getPixel(x, y) != batched.getPixel(x, y);
+            for (unsigned x = 0; x < c.size.x; ++x)
+                differing += plain.getPixel(x, y) != batched.getPixel(x, y);
         EXPECT_EQ(differing, 0u);
     }
 }
