@@ -16,9 +16,11 @@ Block* World::getBlockRow(unsigned int x, unsigned int y, unsigned& count) {
 
 void World::generate(Chunk& chunk) { generateDefaultTerrain(chunk); }
 
-Chunk* World::chunkAt(unsigned cx, unsigned cy) {
+void World::rememberChunk(unsigned cx, unsigned cy) {
     Chunk* chunk = mIndex.find(cx, cy);
-    return chunk ? chunk : createChunk(cx, cy);
+    if (!chunk) chunk = createChunk(cx, cy);
+    mLastBlocks = chunk->blocks.get();
+    mLastKey = chunkKey(cx << 8, cy << 8);
 }
 
 Chunk* World::createChunk(unsigned cx, unsigned cy) {

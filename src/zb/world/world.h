@@ -4,8 +4,11 @@
 // `chunks` owns every chunk, in order of creation; a chunk is created by the first getBlock that
 // touches it and then never moves, changes place in the list or dies while the world lives, so a
 // Block* handed out stays valid. In front of the list sit two shortcuts that only ever point at
-// chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and `mLast`, the chunk of the
-// previous lookup, which the tile renderer's row walk and a sensor trace hit again and again.
+// chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and the coordinates and blocks
+// of the previous lookup's chunk, which the tile renderer's row walk and a sensor trace hit again
+// and again. Those are kept in the world itself, so a repeated hit reads no chunk.
+#include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 
@@ -34,9 +37,8 @@ public:
     // Never null; stays valid for the life of the world. Writes through it are permanent. The
     // check of the previous lookup's chunk is here, in the header, so a caller can have it inline.
     virtual Block* getBlock(unsigned int x, unsigned int y) {
-        Chunk* chunk = mLast;
-        if (!chunk || chunk->cx != x >> 8 || chunk->cy != y >> 8) chunk = mLast = chunkAt(x >> 8, y >> 8);
-        return &chunk->at(x & 255, y & 255);
+        if (chunkKey(x, y) != mLastKey) rememberChunk(x >> 8, y >> 8);
+        return &mLastBlocks[(y & 255) * Chunk::CHUNK_SIZE + (x & 255)];
     }
     // Block (x, y) followed by the blocks right of it up to its chunk's right edge, for walking a
     // row without a lookup per block; `count` is how many (1 to 256).
@@ -50,12 +52,16 @@ protected:
     std::list<std::unique_ptr<Chunk>> chunks;
 
 private:
-    // The chunk, found in the index or created.
-    Chunk* chunkAt(unsigned cx, unsigned cy);
     Chunk* createChunk(unsigned cx, unsigned cy);
+    // Makes (cx, cy), found in the index or created, the previous lookup's chunk.
+    void rememberChunk(unsigned cx, unsigned cy);
 
     ChunkIndex mIndex;
-    Chunk* mLast = nullptr;
+    // The chunk coordinates of block (x, y), side by side.
+    static std::uint64_t chunkKey(unsigned x, unsigned y) { return std::uint64_t{x >> 8} << 32 | y >> 8; }
+    // No chunk has this key (a chunk coordinate has 24 bits), so the first lookup misses.
+    std::uint64_t mLastKey = std::numeric_limits<std::uint64_t>::max();
+    Block* mLastBlocks = nullptr;
 };
 
 }  // namespace zb
