@@ -104,35 +104,37 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
         return;
     const float marginX = CLEAR_OF_THE_EDGE * mVisible.width, marginY = CLEAR_OF_THE_EDGE * mVisible.height;
 
-    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0});
-    if (mGathered.size() <= mCount) mGathered.resize(std::max(2 * mGathered.size(), mCount + 1));
-    Gathered& g = mGathered[mCount];
+    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0, 0});
+    if (mBoxes.size() <= mCount) {
+        mBoxes.resize(std::max(2 * mBoxes.size(), mCount + 1));
+        mVertices.resize(6 * mBoxes.size());
+    }
     float texLeft = static_cast<float>(rect.left), texTop = static_cast<float>(rect.top);
     float texRight = texLeft + static_cast<float>(rect.width),
           texBottom = texTop + static_cast<float>(rect.height);
     const sf::Vector2f texCoords[4] = {
         {texLeft, texTop}, {texLeft, texBottom}, {texRight, texTop}, {texRight, texBottom}};
-    for (int k = 0; k < 4; ++k) {
-        g.corners[k].position = corners[k];
-        g.corners[k].color = sf::Color::White;
-        g.corners[k].texCoords = texCoords[k];
+    sf::Vertex* out = &mVertices[6 * mCount];
+    for (int k : STRIP_TRIANGLES) {
+        out->position = corners[k];
+        out->color = sf::Color::White;
+        out->texCoords = texCoords[k];
+        ++out;
     }
-    g.left = left;
-    g.top = top;
-    g.right = right;
-    g.bottom = bottom;
     // Written so that a box with no number for an edge counts as crossing.
-    g.crossesTheEdge = !(left > mVisible.left + marginX && right < visibleRight - marginX &&
-                         top > mVisible.top + marginY && bottom < visibleBottom - marginY);
+    bool crossing = !(left > mVisible.left + marginX && right < visibleRight - marginX &&
+                      top > mVisible.top + marginY && bottom < visibleBottom - marginY);
+    mBoxes[mCount] = {left, top, right, bottom, crossing};
     ++mCount;
     ++mRuns.back().count;
+    mRuns.back().crossing += crossing;
 }
 
-void SpriteBatch::cellsOf(const Gathered& g, int (&cells)[4]) const {
-    cells[0] = lowCell(g.left - mVisible.left, mVisible.width);
-    cells[1] = highCell(g.right - mVisible.left, mVisible.width);
-    cells[2] = lowCell(g.top - mVisible.top, mVisible.height);
-    cells[3] = highCell(g.bottom - mVisible.top, mVisible.height);
+void SpriteBatch::cellsOf(const Box& box, int (&cells)[4]) const {
+    cells[0] = lowCell(box.left - mVisible.left, mVisible.width);
+    cells[1] = highCell(box.right - mVisible.left, mVisible.width);
+    cells[2] = lowCell(box.top - mVisible.top, mVisible.height);
+    cells[3] = highCell(box.bottom - mVisible.top, mVisible.height);
 }
 
 // Each picture goes to the earliest part its order allows: a picture crossing the edge to part 1;
@@ -144,7 +146,7 @@ void SpriteBatch::partsOf(const Run& run) {
     mCells.assign(GRID * GRID, 2);
     // From the last picture back: the latest part each may go to.
     for (std::size_t k = run.count; k-- > 0;) {
-        const Gathered& g = mGathered[run.first + k];
+        const Box& g = mBoxes[run.first + k];
         int c[4];
         cellsOf(g, c);
         Part latest = 2;
@@ -160,7 +162,7 @@ void SpriteBatch::partsOf(const Run& run) {
     }
     mCells.assign(GRID * GRID, 0);
     for (std::size_t k = 0; k < run.count; ++k) {
-        const Gathered& g = mGathered[run.first + k];
+        const Box& g = mBoxes[run.first + k];
         int c[4];
         cellsOf(g, c);
         Part earliest = 0;
@@ -173,19 +175,14 @@ void SpriteBatch::partsOf(const Run& run) {
     }
 }
 
-std::size_t SpriteBatch::writeVertices(const Run& run) {
-    std::size_t crossing = 0;
-    for (std::size_t k = 0; k < run.count; ++k) crossing += mGathered[run.first + k].crossesTheEdge;
-    bool parted = crossing > 0 && crossing * PICTURES_A_CROSSING_ONE <= run.count;
-    if (parted) partsOf(run);
-    if (mVertices.size() < 6 * run.count) mVertices.resize(std::max(2 * mVertices.size(), 6 * run.count));
-    sf::Vertex* out = mVertices.data();
-    for (Part part = 0; part <= (parted ? 2 : 0); ++part)
-        for (std::size_t k = 0; k < run.count; ++k) {
-            if (parted && mParts[k] != part) continue;
-            for (int corner : STRIP_TRIANGLES) *out++ = mGathered[run.first + k].corners[corner];
-        }
-    return 6 * run.count;
+void SpriteBatch::drawParted(const Run& run, const sf::RenderStates& states) {
+    partsOf(run);
+    if (mParted.size() < 6 * run.count) mParted.resize(6 * run.count);
+    sf::Vertex* out = mParted.data();
+    for (Part part = 0; part <= 2; ++part)
+        for (std::size_t k = 0; k < run.count; ++k)
+            if (mParts[k] == part) out = std::copy_n(&mVertices[6 * (run.first + k)], 6, out);
+    mTarget->draw(mParted.data(), 6 * run.count, sf::Triangles, states);
 }
 
 void SpriteBatch::drawable(const sf::Drawable& drawable) {
@@ -196,9 +193,11 @@ void SpriteBatch::drawable(const sf::Drawable& drawable) {
 
 void SpriteBatch::flush(sf::RenderStates states) {
     for (const Run& run : mRuns) {
-        std::size_t count = writeVertices(run);
         states.texture = run.texture;
-        mTarget->draw(mVertices.data(), count, sf::Triangles, states);
+        if (run.crossing > 0 && run.crossing * PICTURES_A_CROSSING_ONE <= run.count)
+            drawParted(run, states);
+        else
+            mTarget->draw(&mVertices[6 * run.first], 6 * run.count, sf::Triangles, states);
     }
     mCount = 0;
     mRuns.clear();

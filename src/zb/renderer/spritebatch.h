@@ -53,15 +53,15 @@ public:
     std::size_t pendingRuns() const { return mRuns.size(); }
 
 private:
-    // A picture's corners, in the order of its triangle strip, and the box around them.
-    struct Gathered {
-        sf::Vertex corners[4];
+    // The box around a picture's corners.
+    struct Box {
         float left, top, right, bottom;
         bool crossesTheEdge;
     };
     struct Run {
         const sf::Texture* texture;
         std::size_t first, count;  // pictures
+        std::size_t crossing;      // of them, those crossing the edge
     };
     // Where each picture of a run is drawn: 0 before the pictures crossing the edge, 1 among them,
     // 2 after them.
@@ -69,21 +69,21 @@ private:
 
     void partsOf(const Run& run);
     // The cells of the grid that the box covers, as x0, x1, y0, y1, each inclusive.
-    void cellsOf(const Gathered& g, int (&cells)[4]) const;
-    // Writes the run's triangles, part after part, from the start of mVertices; returns how many
-    // vertices.
-    std::size_t writeVertices(const Run& run);
+    void cellsOf(const Box& box, int (&cells)[4]) const;
+    // Draws the run's triangles part after part.
+    void drawParted(const Run& run, const sf::RenderStates& states);
 
     sf::RenderTarget* mTarget = nullptr;
     sf::FloatRect mVisible;  // view units
     // Pictures are written in place over the ones an earlier frame left: only the first mCount
-    // are gathered, so a frame constructs nothing once the arrays have grown to their size.
-    std::vector<Gathered> mGathered;
+    // are gathered, so a frame constructs no vertex once the arrays have grown to their size.
+    std::vector<sf::Vertex> mVertices;  // six a picture
+    std::vector<Box> mBoxes;
     std::size_t mCount = 0;
     std::vector<Run> mRuns;
-    std::vector<sf::Vertex> mVertices;
     std::vector<Part> mParts;
     std::vector<Part> mCells;
+    std::vector<sf::Vertex> mParted;  // a parted run's vertices in the order drawn
 };
 
 }  // namespace zb
