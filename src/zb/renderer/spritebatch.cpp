@@ -44,7 +44,7 @@ const int STRIP_TRIANGLES[6] = {0, 1, 2, 2, 1, 3};
 
 // Parted only when few pictures cross the edge: with many, most of the run must lie among them
 // and nothing is saved.
-const std::size_t PICTURES_A_CROSSING_ONE = 8;
+const std::size_t PICTURES_A_CROSSING_ONE = 16;
 
 // The grid cell of a box's low or high edge at `offset` view units into a view `extent` across;
 // a box with no number for an edge spans the whole grid.
