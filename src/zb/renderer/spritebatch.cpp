@@ -46,17 +46,15 @@ const int STRIP_TRIANGLES[6] = {0, 1, 2, 2, 1, 3};
 // and nothing is saved.
 const std::size_t PICTURES_A_CROSSING_ONE = 16;
 
-// The grid cell of a box's low or high edge at `offset` view units into a view `extent` across;
-// a box with no number for an edge spans the whole grid.
-int lowCell(float offset, float extent) {
-    float cell = offset / extent * static_cast<float>(GRID);
+// The grid cell of a box's low or high edge, given in cells from the grid's start; a box with no
+// number for an edge spans the whole grid.
+std::uint8_t lowCell(float cell) {
     if (!(cell >= 0.0f)) return 0;
-    return static_cast<int>(std::min(cell, static_cast<float>(GRID - 1)));
+    return static_cast<std::uint8_t>(std::min(cell, static_cast<float>(GRID - 1)));
 }
-int highCell(float offset, float extent) {
-    float cell = offset / extent * static_cast<float>(GRID);
+std::uint8_t highCell(float cell) {
     if (!(cell < static_cast<float>(GRID - 1))) return GRID - 1;
-    return cell > 0.0f ? static_cast<int>(cell) : 0;
+    return cell > 0.0f ? static_cast<std::uint8_t>(cell) : 0;
 }
 
 }  // namespace
@@ -130,48 +128,44 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
     mRuns.back().crossing += crossing;
 }
 
-void SpriteBatch::cellsOf(const Box& box, int (&cells)[4]) const {
-    cells[0] = lowCell(box.left - mVisible.left, mVisible.width);
-    cells[1] = highCell(box.right - mVisible.left, mVisible.width);
-    cells[2] = lowCell(box.top - mVisible.top, mVisible.height);
-    cells[3] = highCell(box.bottom - mVisible.top, mVisible.height);
-}
-
 // Each picture goes to the earliest part its order allows: a picture crossing the edge to part 1;
 // any other after the last part of the earlier pictures it may overlap, and to part 2 rather than
 // 1 unless a later picture it may overlap must be drawn in part 1. Pictures sharing a cell keep
 // their order, because every cell sees the parts of its pictures never go down.
 void SpriteBatch::partsOf(const Run& run) {
     mParts.resize(run.count);
+    mSpans.resize(run.count);
+    // Scaling by one factor keeps the order of edges, so boxes that meet get cells that meet.
+    const float across = static_cast<float>(GRID) / mVisible.width,
+                down = static_cast<float>(GRID) / mVisible.height;
     mCells.assign(GRID * GRID, 2);
     // From the last picture back: the latest part each may go to.
     for (std::size_t k = run.count; k-- > 0;) {
-        const Box& g = mBoxes[run.first + k];
-        int c[4];
-        cellsOf(g, c);
+        const Box& box = mBoxes[run.first + k];
+        CellSpan& c = mSpans[k];
+        c = {lowCell((box.left - mVisible.left) * across), highCell((box.right - mVisible.left) * across),
+             lowCell((box.top - mVisible.top) * down), highCell((box.bottom - mVisible.top) * down)};
         Part latest = 2;
-        if (g.crossesTheEdge) {
+        if (box.crossesTheEdge) {
             latest = 1;
         } else {
-            for (int y = c[2]; y <= c[3]; ++y)
-                for (int x = c[0]; x <= c[1]; ++x) latest = std::min(latest, mCells[y * GRID + x]);
+            for (int y = c.y0; y <= c.y1; ++y)
+                for (int x = c.x0; x <= c.x1; ++x) latest = std::min(latest, mCells[y * GRID + x]);
         }
         mParts[k] = latest;
-        for (int y = c[2]; y <= c[3]; ++y)
-            for (int x = c[0]; x <= c[1]; ++x) mCells[y * GRID + x] = std::min(mCells[y * GRID + x], latest);
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) mCells[y * GRID + x] = std::min(mCells[y * GRID + x], latest);
     }
     mCells.assign(GRID * GRID, 0);
     for (std::size_t k = 0; k < run.count; ++k) {
-        const Box& g = mBoxes[run.first + k];
-        int c[4];
-        cellsOf(g, c);
+        const CellSpan& c = mSpans[k];
         Part earliest = 0;
-        for (int y = c[2]; y <= c[3]; ++y)
-            for (int x = c[0]; x <= c[1]; ++x) earliest = std::max(earliest, mCells[y * GRID + x]);
-        Part part = g.crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) earliest = std::max(earliest, mCells[y * GRID + x]);
+        Part part = mBoxes[run.first + k].crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
         mParts[k] = part;
-        for (int y = c[2]; y <= c[3]; ++y)
-            for (int x = c[0]; x <= c[1]; ++x) mCells[y * GRID + x] = std::max(mCells[y * GRID + x], part);
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) mCells[y * GRID + x] = std::max(mCells[y * GRID + x], part);
     }
 }
 

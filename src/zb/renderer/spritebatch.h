@@ -67,9 +67,12 @@ private:
     // 2 after them.
     using Part = std::uint8_t;
 
+    // The cells of the grid over the view that a box covers, each bound inclusive.
+    struct CellSpan {
+        std::uint8_t x0, x1, y0, y1;
+    };
+
     void partsOf(const Run& run);
-    // The cells of the grid that the box covers, as x0, x1, y0, y1, each inclusive.
-    void cellsOf(const Box& box, int (&cells)[4]) const;
     // Draws the run's triangles part after part.
     void drawParted(const Run& run, const sf::RenderStates& states);
 
@@ -82,6 +85,7 @@ private:
     std::size_t mCount = 0;
     std::vector<Run> mRuns;
     std::vector<Part> mParts;
+    std::vector<CellSpan> mSpans;
     std::vector<Part> mCells;
     std::vector<sf::Vertex> mParted;  // a parted run's vertices in the order drawn
 };
