@@ -36,7 +36,9 @@ sf::Vector2f placedPoint(const Placement& p, float x, float y) {
 // Cells across and down the grid over the view that tells which pictures may overlap.
 const int GRID = 64;
 
-// A picture this far inside the view's edge (a fraction of the view) is clipped by no renderer.
+// A picture this far inside the view's edge (a fraction of the view) is not clipped: the
+// projection's rounding cannot take it over. Which pictures count as crossing decides only the
+// parts, never a pixel.
 const float CLEAR_OF_THE_EDGE = 1.0f / 1024.0f;
 
 // The strip's two triangles, each with its vertices in the order the strip hands them on.
