@@ -7,10 +7,17 @@
 // chunks of the list: `mIndex`, a hash from (cx, cy) to the chunk, and the coordinates and blocks
 // of the previous lookup's chunk, which the tile renderer's row walk and a sensor trace hit again
 // and again. Those are kept in the world itself, so a repeated hit reads no chunk.
+//
+// A subclass whose generation is a function of the chunk alone can have chunks filled ahead on
+// another thread (fillAhead), for a caller that knows what it will touch and has other work
+// meanwhile: such a chunk still joins the world at its first touch, its line logged then.
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <list>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "zb/world/block.h"
 #include "zb/world/chunkindex.h"
@@ -31,6 +38,11 @@ struct Chunk {
 // The chunk store: an unbounded grid of blocks, generated a chunk at a time on first access.
 class World {
 public:
+    // Where a chunk is, in chunk coordinates.
+    struct ChunkPlace {
+        unsigned cx, cy;
+    };
+
     virtual ~World() = default;
     // A hook for telling the world where the action is; nothing uses it.
     virtual void setFocusPosition(unsigned int x, unsigned int y);
@@ -49,10 +61,25 @@ protected:
     // and slopes.
     virtual void generate(Chunk& chunk);
 
+    // A generation that reads and writes nothing but its chunk, so it may run on any thread.
+    using Fill = void (*)(Chunk& chunk);
+    // Starts filling the chunks at `places` with `fill`, which must be what generate does, one
+    // after the other on one other thread (which takes no more than one core from the caller).
+    // Nothing else changes: each chunk joins the world when first touched, as it would have,
+    // with its "Generating chunk" line, and whatever the fill threw is thrown then; its blocks
+    // are waited for if they are not ready. A chunk that exists or was already asked for, or
+    // chunks for which no thread can be had, are generated at their first touch.
+    void fillAhead(const std::vector<ChunkPlace>& places, Fill fill);
+
     std::list<std::unique_ptr<Chunk>> chunks;
 
 private:
     Chunk* createChunk(unsigned cx, unsigned cy);
+    // A fresh all-air chunk at (cx, cy); null when its memory cannot be had.
+    static std::unique_ptr<Chunk> allocateChunk(unsigned cx, unsigned cy);
+    // The chunk filled ahead at (cx, cy), taken out of the chunks ahead; null when none was asked
+    // for, or its memory could not be had there.
+    std::unique_ptr<Chunk> takeFilledAhead(unsigned cx, unsigned cy);
     // Makes (cx, cy), found in the index or created, the previous lookup's chunk.
     void rememberChunk(unsigned cx, unsigned cy);
 
@@ -62,6 +89,10 @@ private:
     // No chunk has this key (a chunk coordinate has 24 bits), so the first lookup misses.
     std::uint64_t mLastKey = std::numeric_limits<std::uint64_t>::max();
     Block* mLastBlocks = nullptr;
+    // Chunks being filled ahead, by chunk key, until first touched.
+    std::unordered_map<std::uint64_t, std::future<std::unique_ptr<Chunk>>> mAhead;
+    // The threads filling them, waited for when the world goes.
+    std::vector<std::future<void>> mFillers;
 };
 
 }  // namespace zb
