@@ -55,7 +55,7 @@ std::uint8_t lowCell(float cell) {
     return static_cast<std::uint8_t>(std::min(cell, static_cast<float>(GRID - 1)));
 }
 std::uint8_t highCell(float cell) {
-    if (!(cell < static_cast<float>(GRID - 1))) return GRID - 1;
+    if (!(cell < static_cast<float>(GRID - 1))) return static_cast<std::uint8_t>(GRID - 1);
     return cell > 0.0f ? static_cast<std::uint8_t>(cell) : 0;
 }
 
