@@ -56,7 +56,7 @@ std::uint8_t lowCell(float cell) {
 }
 std::uint8_t highCell(float cell) {
     if (!(cell < static_cast<float>(GRID - 1))) return static_cast<std::uint8_t>(GRID - 1);
-    return cell > 0.0f ? static_cast<std::uint8_t>(cell) : 0;
+    return static_cast<std::uint8_t>(std::max(cell, 0.0f));
 }
 
 }  // namespace
