@@ -57,6 +57,11 @@ void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
 
 }  // namespace
 
+zb::WorldPosition positionOf(zb::Entity& bug, MoonbugAttributes& at) {
+    return {at.get<unsigned>(bug, Slot::X), at.get<unsigned>(bug, Slot::Y), at.get<float>(bug, Slot::DX),
+            at.get<float>(bug, Slot::DY)};
+}
+
 void placeMoonbug(zb::Entity& moonbug) {
     const zb::AttReg& a = *zb::AttReg::sAttReg;
     double side = zb::random(0, 1);
@@ -83,7 +88,9 @@ zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, Attribut
 }
 
 bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
-                  bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access) {
+                  bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access,
+                  std::vector<MoonbugPlace>* places) {
+    if (places) places->clear();
     bool caught = false;
     for (auto it = moonbugs.begin(); it != moonbugs.end();) {
         prefetchAhead(moonbugs, it, access);
@@ -96,6 +103,7 @@ bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, co
             continue;
         }
         fly(bug, it->attributes, p);
+        if (places) places->push_back({positionOf(bug, it->attributes), it->spriteComponent});
         ++it;
     }
     return caught;
