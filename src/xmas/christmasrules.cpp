@@ -31,14 +31,17 @@ void removeEverywhere(zb::EntitySystem& entities, unsigned entity) {
     entities.remove(entity);
 }
 
-// Each velocity is drawn in order, vx before vy, so the random sequence is the same every run.
+// Each velocity is drawn in order, vx before vy, so the random sequence is the same every run. The
+// velocities are reached only when they change: most moonbugs, in the air and far from the
+// player, keep theirs.
 void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
     unsigned x = at.get<unsigned>(bug, Slot::X);
     bool& onGround = at.get<bool>(bug, Slot::ON_GROUND);
-    float& vx = at.get<float>(bug, Slot::VX);
-    float& vy = at.get<float>(bug, Slot::VY);
     bool left = withinColumnsLeft(x, p.x, MOONBUG_FLEE_COLUMNS);
     bool right = !left && withinColumnsRight(x, p.x, MOONBUG_FLEE_COLUMNS);
+    if (!onGround && !left && !right) return;
+    float& vx = at.get<float>(bug, Slot::VX);
+    float& vy = at.get<float>(bug, Slot::VY);
     if (onGround) {
         onGround = false;
         if (left || right) {
@@ -75,7 +78,10 @@ void placeMoonbug(zb::Entity& moonbug) {
 void prefetchAhead(const std::vector<Moonbug>& moonbugs, std::vector<Moonbug>::const_iterator at,
                    AttributeAccess access) {
     constexpr std::ptrdiff_t AHEAD = 8;
-    if (access == AttributeAccess::Slots && moonbugs.end() - at > AHEAD) at[AHEAD].attributes.prefetch();
+    if (access != AttributeAccess::Slots || moonbugs.end() - at <= AHEAD) return;
+    // What every moonbug's rules and drawing read: only a few, landed or fleeing, need velocities.
+    for (Slot slot : {Slot::X, Slot::Y, Slot::DX, Slot::DY, Slot::ON_GROUND})
+        at[AHEAD].attributes.prefetch(slot);
 }
 
 zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, AttributeAccess access) {

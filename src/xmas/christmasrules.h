@@ -39,9 +39,9 @@ struct MoonbugPlace {
 // kept as the reference the slots are checked and measured against. Both give the same results.
 enum class AttributeAccess { Slots, Map };
 
-// Through the slots, asks the cache for the attributes of the moonbug a few places after `at`:
-// each moonbug's first touch misses it otherwise (not in the plain way, the reference). Changes
-// nothing, even where the slots are stale or empty.
+// Through the slots, asks the cache for the position and footing of the moonbug a few places
+// after `at`: each moonbug's first touch misses it otherwise (not in the plain way, the
+// reference). Changes nothing, even where the slots are stale or empty.
 void prefetchAhead(const std::vector<Moonbug>& moonbugs, std::vector<Moonbug>::const_iterator at,
                    AttributeAccess access);
 
