@@ -1,8 +1,8 @@
 // The composite sprite system's pass 2 for one seven-part character (seven animations chosen from
-// their maps and hung on each other's pivots) beside two plain ways: the sprite system's pass 2
-// for seven single animated sprites, the same animation work without maps or pivots; and the
-// character's whole work written out by hand for this one tree, without the system's records,
-// checks or replacement maps.
+// their maps and hung on each other's pivots), in its cached walk and in its recursive walk, beside
+// two plain ways: the sprite system's pass 2 for seven single animated sprites, the same animation
+// work without maps or pivots; and the character's whole work written out by hand for this one
+// tree, without the system's records, checks or replacement maps.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -110,6 +110,18 @@ void BM_CompositePass2OneCharacter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompositePass2OneCharacter);
+
+// The same pass the plain way: recursing through the template, every mode looked up in its map.
+void BM_CompositePass2OneCharacterRecursive(benchmark::State& state) {
+    Scene& s = scene();
+    s.composite.partWalk = zb::PartWalk::Recursive;
+    for (auto _ : state) {
+        s.composite.update(zb::PASS_SIMULATE, DT);
+        benchmark::ClobberMemory();
+    }
+    s.composite.partWalk = zb::PartWalk::Cached;
+}
+BENCHMARK(BM_CompositePass2OneCharacterRecursive);
 
 // One part as the hand-written pass keeps it: its place in the fixed tree and its clock.
 struct PlainPart {

@@ -1,9 +1,11 @@
 // Whole frames of the real game in this process, in its own window on the display: start-up to
-// the first displayed frame, steady frames at zoom 3 in 800 x 600 and at zoom 1 in 1920 x 1080 with
-// the game's 30 moonbugs and with 3,000 spread over the window, and a frame that generates new
-// chunks. The frame-rate limit and vsync are off, so a frame costs its own work (update, rules,
-// drawing, display); glFinish waits for the drawing. Mesa's llvmpipe gets two threads unless
-// LP_NUM_THREADS says otherwise. Needs a display of at least 1920 x 1080 (scripts/bench has one).
+// the first displayed frame (and, in processes of their own, the game's executable and a bare
+// window program from their start to their first frame shown), steady frames at zoom 3 in
+// 800 x 600 and at zoom 1 in 1920 x 1080 with the game's 30 moonbugs and with 3,000 spread over
+// the window, and a frame that generates new chunks. The frame-rate limit and vsync are off, so a
+// frame costs its own work (update, rules, drawing, display); glFinish waits for the drawing.
+// Mesa's llvmpipe gets two threads unless LP_NUM_THREADS says otherwise. Needs a display of at
+// least 1920 x 1080 (scripts/bench has one).
 //
 // Each frame is measured three ways: wall time, CPU time of the game's own thread (the software
 // rasteriser's threads are not counted) and OpenGL draw calls. The figures are medians over the
@@ -23,8 +25,12 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -382,6 +388,49 @@ void BM_WindowToFirstEmptyFrame(benchmark::State& state) {
     reportPageFaults(state, faults);
 }
 
+// Seconds from spawning `program`, with the shown-frame library preloaded and its output dropped,
+// to its first frame shown; negative when it ends without showing one.
+double secondsToFirstShownFrame(const char* program) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1.0;
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) environment.emplace_back(*e);
+    environment.push_back(std::string("LD_PRELOAD=") + ZB_SHOWN_FRAME_LIBRARY);
+    environment.push_back("ZB_SHOWN_FRAME_FD=3");
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t child = 0;
+    auto start = Clock::now();
+    bool spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    char shown = 0;
+    bool ok = spawned && read(report[0], &shown, 1) == 1;
+    double seconds = secondsSince(start);
+    close(report[0]);
+    if (spawned) waitpid(child, nullptr, 0);
+    return ok ? seconds : -1.0;
+}
+
+// Start-up as a player waits for it, from the process's start (libraries and the driver loading)
+// to its first frame shown: the game's executable, run in this folder, or the bare window program
+// beside it, a new process each iteration.
+void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
+    for (auto _ : state) {
+        double seconds = secondsToFirstShownFrame(program);
+        if (seconds < 0) return state.SkipWithError("the program ended without showing a frame");
+        state.SetIterationTime(seconds);
+    }
+}
+
 // A frame that draws nothing: the same window, cleared and displayed.
 void BM_EmptyFrame(benchmark::State& state, sf::Vector2u size) {
     sf::RenderWindow window;
@@ -538,6 +587,14 @@ constexpr int FRAMES = 300;  // per run
 
 BENCHMARK(BM_StartUpToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowToFirstEmptyFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, game, ZB_GAME)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, bare_window, ZB_BARE_WINDOW)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EmptyFrame, 800x600, SMALL)
     ->Iterations(FRAMES)
     ->UseManualTime()

@@ -1,8 +1,8 @@
 // The physics system's frame (pass 0 + pass 2) for 1, 100 and 10,000 actors walking and jumping on
-// the Christmas ground, beside the same frame with plain attribute access and the plain
-// integration of the same motion without any collision, in one run. A controller-like driver sets
-// the velocities between the passes, as the game's controller does; it runs in every frame but
-// outside the timed part (manual timing).
+// the Christmas ground, beside the same frame with plain attribute access, with the plain
+// collision, and the plain integration of the same motion without any collision, in one run. A
+// controller-like driver sets the velocities between the passes, as the game's controller does;
+// it runs in every frame but outside the timed part (manual timing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -142,6 +142,18 @@ BENCHMARK(BM_PhysicsFramePlainAttributes)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The same frames with the whole collision, reading every block through the world: the reference
+// the default's shortcuts and chunk reader must match, and the baseline of their speed-up.
+void BM_PhysicsFramePlainCollision(benchmark::State& state) {
+    unsigned count = static_cast<unsigned>(state.range(0));
+    auto scene = std::make_unique<Scene>(count);
+    scene->physics.setPlainCollision(true);
+    for (int i = 0; i < 240; ++i) scene->physicsFrame();
+    for (auto _ : state) state.SetIterationTime(scene->physicsFrame());
+    perActor(state, count);
+}
+BENCHMARK(BM_PhysicsFramePlainCollision)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The baseline. Without collision the actors drift off the ground; the attribute traffic per
 // actor, which is most of the plain cost, stays the same.

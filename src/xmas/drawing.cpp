@@ -60,6 +60,9 @@ void Game::draw(const zb::WorldPosition& p) {
         (this->*step.draw)(drawing, p);
     }
     mMoonbugPlacesFresh = false;
+    // Start-up has the first frame read the blocks' colour through the white texel, which shows it
+    // sooner; later frames fill faster without it.
+    G->renderSystem->setFlatColourThroughTexel(false);
 }
 
 void Game::showView(FrameView view, FrameView shown, FrameDrawing& drawing) {
@@ -162,7 +165,7 @@ void Game::drawSprite(zb::SpriteSink& sink, unsigned component, const zb::WorldP
 
 void Game::drawOverlay(FrameDrawing& drawing, const zb::WorldPosition&) {
     if (mState.showIntro) {
-        drawStoryScreen(*G->window, mState.font);
+        drawStoryScreen(*G->window, mState.font, mState.storyBoxTexel);
         return;
     }
     drawing.help(*G->window, mState.font, G->moonbugsCaught);

@@ -10,6 +10,7 @@
 #include "xmas/hud.h"
 #include "xmas/sky.h"
 #include "zb/renderer/spritebatch.h"
+#include "zb/renderer/whitetexel.h"
 #include "zb/world/camera.h"
 
 namespace xmas {
@@ -34,8 +35,8 @@ public:
 };
 
 // As few draw calls as textures and order allow: sprites in batches, the wall's triangles with
-// blending off, the sky's colour table on one textured rectangle, the background's copies
-// together, the help text kept from frame to frame.
+// blending off (through a white texel), the sky's colour table on one textured rectangle, the
+// background's copies together, the help text kept from frame to frame.
 class BatchedDrawing final : public FrameDrawing {
 public:
     void enterWorld(sf::RenderWindow& window) override { mBatch.begin(window); }
@@ -51,6 +52,7 @@ public:
 
 private:
     zb::SpriteBatch mBatch;
+    zb::WhiteTexel mWallTexel;
     HelpText mHelp;
 };
 

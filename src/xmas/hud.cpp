@@ -70,11 +70,14 @@ sf::Text closingText(const sf::Font& font, sf::Vector2f targetSize) {
     return text;
 }
 
-void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font) {
+void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font, zb::WhiteTexel& boxTexel) {
     sf::Text text = storyText(font, sf::Vector2f(target.getSize()));
     sf::FloatRect bounds = text.getGlobalBounds();
-    target.draw(zb::flatRectangle(text.getPosition(), sf::Vector2f(bounds.width, bounds.height),
-                                  sf::Color(0, 0, 0, 200)));
+    sf::RectangleShape box = zb::flatRectangle(text.getPosition(), sf::Vector2f(bounds.width, bounds.height),
+                                               sf::Color(0, 0, 0, 200));
+    box.setTexture(&boxTexel.texture());
+    box.setTextureRect(sf::IntRect(0, 0, 1, 1));
+    target.draw(box);
     target.draw(text);
 }
 

@@ -7,6 +7,8 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include "zb/renderer/whitetexel.h"
+
 namespace xmas {
 
 constexpr unsigned HUD_CHARACTER_SIZE = 16;
@@ -21,8 +23,9 @@ sf::Text storyText(const sf::Font& font, sf::Vector2f targetSize);
 sf::Text helpText(const sf::Font& font, int moonbugsCaught);
 sf::Text closingText(const sf::Font& font, sf::Vector2f targetSize);
 
-// Centred green story text over a translucent black box of the text's size.
-void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font);
+// Centred green story text over a translucent black box of the text's size, its colour read
+// through the white texel.
+void drawStoryScreen(sf::RenderTarget& target, const sf::Font& font, zb::WhiteTexel& boxTexel);
 // White help text and counter at the top left.
 void drawHelp(sf::RenderTarget& target, const sf::Font& font, int moonbugsCaught);
 

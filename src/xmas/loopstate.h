@@ -11,6 +11,7 @@
 #include "xmas/sceneprops.h"
 #include "xmas/sky.h"
 #include "zb/renderer/sheetwatcher.h"
+#include "zb/renderer/whitetexel.h"
 #include "zb/world/block.h"
 
 namespace xmas {
@@ -36,6 +37,7 @@ struct LoopState {
     sf::View view;          // the world view, refreshed by the camera every frame
     std::string fontBytes;  // what the font reads from as it draws; outlives it
     sf::Font font;
+    zb::WhiteTexel storyBoxTexel;
     std::unique_ptr<zb::SheetWatcher> sheetWatcher;  // reloads sprite sheets edited while the game runs
 };
 

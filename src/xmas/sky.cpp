@@ -170,10 +170,11 @@ void Sky::renderStars(sf::RenderTarget* target) {
                                          {p.x, p.y},
                                          {p.x + STAR_SIZE, p.y + STAR_SIZE},
                                          {p.x, p.y + STAR_SIZE}};
-        for (const sf::Vector2f& c : corners) mStarVertices[v++] = sf::Vertex(c, colour);
+        for (const sf::Vector2f& c : corners)
+            mStarVertices[v++] = sf::Vertex(c, colour, zb::WhiteTexel::coords());
     }
     mStarVertices.resize(v);
-    target->draw(mStarVertices);
+    target->draw(mStarVertices, sf::RenderStates(&mStarTexel.texture()));
     target->setView(pixelView(*target));
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zb/renderer/spritebatch.h"
+#include "zb/renderer/whitetexel.h"
 
 namespace zb {
 class Camera;
@@ -47,7 +48,8 @@ public:
     // measured against.
     void renderThroughShader(sf::RenderTarget* target, zb::Camera* camera);
 
-    // The stars alone, batched as render draws them / one rectangle each, the plain way.
+    // The stars alone, batched as render draws them (through a white texel) / one rectangle each,
+    // the plain way.
     void renderStars(sf::RenderTarget* target);
     void renderStarsOneByOne(sf::RenderTarget* target);
 
@@ -77,6 +79,7 @@ private:
     std::vector<Star> mStars;
     bool mUseShader;
     sf::VertexArray mStarVertices;  // six per star in the window, rebuilt every frame
+    zb::WhiteTexel mStarTexel;
 };
 
 // A picture of hills and pines repeated across the bottom of the window, scrolled by the camera

@@ -41,6 +41,22 @@ void registerEverything() {
     loadAllResources();
 }
 
+// The chunks that the first frame shows at `zoom`, generated on another thread while start-up goes
+// on: the player's physics and the tiles then find them ready. The player starts inside the view.
+void generateFirstViewAhead(XmasWorld& world, sf::Vector2u windowSize, float zoom) {
+    const float pixelsPerBlock = static_cast<float>(zb::Camera::PIXELS_PER_BLOCK) * zoom;
+    // Half the view in blocks, and two more for the partly shown cells at its edges.
+    const unsigned halfWidth =
+        static_cast<unsigned>(static_cast<float>(windowSize.x) / pixelsPerBlock / 2) + 2;
+    const unsigned halfHeight =
+        static_cast<unsigned>(static_cast<float>(windowSize.y) / pixelsPerBlock / 2) + 2;
+    std::vector<zb::World::ChunkPlace> places;
+    for (unsigned cx = (CAMERA_START.x - halfWidth) >> 8; cx <= (CAMERA_START.x + halfWidth) >> 8; ++cx)
+        for (unsigned cy = (CAMERA_START.y - halfHeight) >> 8; cy <= (CAMERA_START.y + halfHeight) >> 8; ++cy)
+            places.push_back({cx, cy});
+    world.generateAhead(places);
+}
+
 // At rest at the given block, offsets and speeds zero, drawn at the origin of its screen space.
 void placeAtRest(zb::Entity& entity) {
     const zb::AttReg& a = *zb::AttReg::sAttReg;
@@ -57,6 +73,7 @@ void placeAtRest(zb::Entity& entity) {
 
 void Game::startUp() {
     createManagersWorldAndSystems();
+    generateFirstViewAhead(*G->world, G->window->getSize(), static_cast<float>(mState.zoomLevel));
     registerEverything();
     createPlayer();
     createScenery();
@@ -67,6 +84,9 @@ void Game::startUp() {
     // A font that does not load is left out: the texts are drawn as the empty font draws them.
     zb::loadFontFile("data/BAVARG_.TTF", mState.font, mState.fontBytes);
     mState.sheetWatcher = std::make_unique<zb::SheetWatcher>(*G->textureManager);
+    // Every flat colour of the first frame through a white texel: one pipeline fewer to compile
+    // before it shows.
+    G->renderSystem->setFlatColourThroughTexel(true);
 }
 
 void Game::createPlayer() {

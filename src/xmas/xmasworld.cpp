@@ -30,7 +30,7 @@ void stampHouse(zb::Chunk& chunk) {
 
 }  // namespace
 
-void XmasWorld::generate(zb::Chunk& chunk) {
+void XmasWorld::fill(zb::Chunk& chunk) {
     if (chunk.cy <= zb::LAST_GROUND_CHUNK_ROW)
         zb::fillGround(chunk, 3, [&chunk](unsigned i, double, const double*, const double* v) {
             for (unsigned j = 0; j < 256; ++j) chunk.at(i, j) = v[j] < 0 ? zb::BL_AIR : zb::BL_DIRT;

@@ -14,8 +14,16 @@ constexpr unsigned HOUSE_LEFT_IN_CHUNK =
 // The game's world: flat ground at y = 0x48000000 with noise-carved dirt below, open sky above,
 // and a small dirt house stamped into the centre chunk when that chunk is created.
 class XmasWorld final : public zb::World {
+public:
+    // Starts generating the chunks at `places` on another thread; the world is the same as
+    // without, its log lines in the same places (see fillAhead).
+    void generateAhead(const std::vector<ChunkPlace>& places) { fillAhead(places, &fill); }
+
 protected:
-    void generate(zb::Chunk& chunk) override;
+    void generate(zb::Chunk& chunk) override { fill(chunk); }
+
+private:
+    static void fill(zb::Chunk& chunk);
 };
 
 }  // namespace xmas

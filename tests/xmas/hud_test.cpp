@@ -64,6 +64,7 @@ class HudDrawing : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(font.loadFromFile("data/BAVARG_.TTF")); }
     sf::Font font;
+    zb::WhiteTexel texel;
 };
 
 TEST_F(HudDrawing, StoryAndClosingTextsFollowTheTargetSize) {
@@ -73,7 +74,7 @@ TEST_F(HudDrawing, StoryAndClosingTextsFollowTheTargetSize) {
         ASSERT_TRUE(target.create(size.x, size.y));
 
         target.clear(sf::Color::Blue);
-        xmas::drawStoryScreen(target, font);
+        xmas::drawStoryScreen(target, font, texel);
         target.display();
         sf::IntRect story = drawnArea(target.getTexture().copyToImage(), sf::Color::Blue);
         // The box is the text's own bounds, so the letters sit on it, none outside.
@@ -117,7 +118,7 @@ TEST_F(HudDrawing, StoryBoxIsTranslucentBlackBehindGreenText) {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(800, 600));
     target.clear(sf::Color::White);
-    xmas::drawStoryScreen(target, font);
+    xmas::drawStoryScreen(target, font, texel);
     target.display();
     sf::Image image = target.getTexture().copyToImage();
     sf::IntRect box = drawnArea(image, sf::Color::White);

@@ -76,7 +76,8 @@ std::vector<sf::Event> resizeWindow(sf::Vector2u size) {
 
 TEST_F(Resized, WindowStillDrawsTheStoryAndHelpInItsOwnPixels) {
     const sf::Font& font = state().font;
-    auto story = [&font](sf::RenderTarget& t) { xmas::drawStoryScreen(t, font); };
+    zb::WhiteTexel texel;
+    auto story = [&font, &texel](sf::RenderTarget& t) { xmas::drawStoryScreen(t, font, texel); };
     auto help = [&font](sf::RenderTarget& t) { xmas::drawHelp(t, font, 0); };
     EXPECT_GT(sameText(stepAndCapture(), story, sf::Color::Green), 0.95) << "before the resize";
 

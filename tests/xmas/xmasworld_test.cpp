@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "zb/logging/log.h"
@@ -103,6 +104,21 @@ TEST(XmasWorldTest, HouseChunkLogsOnceAndKeepsEdits) {
     EXPECT_NE(log.find("DEBUG - world.cpp("), std::string::npos) << log;
     EXPECT_NE(log.find("): Generating chunk 800000,480000\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Generating", log.find("Generating") + 1), std::string::npos) << log;
+}
+
+// The chunks a start-up generates ahead (the house's and its neighbours') come out as generated at
+// their first touch, block for block.
+TEST(XmasWorldTest, ChunksGeneratedAheadAreTheChunksGeneratedAtTheFirstTouch) {
+    xmas::XmasWorld plain, ahead;
+    ahead.generateAhead(
+        {{0x7FFFFF, 0x47FFFF}, {0x800000, 0x47FFFF}, {0x7FFFFF, 0x480000}, {0x800000, 0x480000}});
+    for (unsigned cx : {0x7FFFFFu, 0x800000u})
+        for (unsigned cy : {0x47FFFFu, 0x480000u}) {
+            SCOPED_TRACE(testing::Message() << std::hex << cx << "," << cy);
+            const zb::Block* expected = plain.getBlock(cx << 8, cy << 8);
+            const zb::Block* got = ahead.getBlock(cx << 8, cy << 8);
+            EXPECT_TRUE(std::equal(got, got + 65536, expected));
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sensor at the feet point for ramps the corners pass over, and a column of side sensors on the
 // side of motion. Each stopped sensor proposes a correction back to its contact and a velocity;
 // the earliest stop along the path decides, and only if it lies before the path's end.
+#include "zb/physics/collision.h"
 #include "zb/physics/collisionbox.h"
 #include "zb/physics/physicssystem.h"
 #include "zb/physics/sensortracer.h"
@@ -21,16 +22,19 @@ struct Candidate {
     bool landed = false;
 };
 
+template <typename Blocks>
 struct AirCollision {
     PhysicsData& d;
-    World& world;
+    const SensorArrays& s;
+    Blocks& world;
     BoxEdges now, before;
     int H;
     float diff;  // how much wider the drawn box is than the collision box, per side
     bool right, left, down, up;
 
-    AirCollision(PhysicsData& data, World& w)
+    AirCollision(PhysicsData& data, const SensorArrays& sensors, Blocks& w)
         : d(data),
+          s(sensors),
           world(w),
           now(boxEdgesAt(data, data.position)),
           before(boxEdgesAt(data, data.startPosition)),
@@ -42,24 +46,24 @@ struct AirCollision {
           up(data.stepY > 0) {}
 
     void reset(float vx, float vy) {
-        d.footLanded[LEFT] = d.footLanded[RIGHT] = 0;
+        s.footLanded[LEFT] = s.footLanded[RIGHT] = 0;
         for (int k = 0; k < 2 * (H + 1); ++k) {
-            d.sensorVelocity[k] = {vx, vy};
-            d.sensorFraction[k] = 2.0f;
-            d.sensorHit[k] = 0;
+            s.velocity[k] = {vx, vy};
+            s.fraction[k] = 2.0f;
+            s.hit[k] = 0;
         }
     }
 
-    void record(int k, const SensorTracer& t) {
-        d.sensorHit[k] = 1;
-        d.sensorFraction[k] = static_cast<float>(t.fraction);
-        d.sensorCorrection[k] = {static_cast<float>(t.correction[0]), static_cast<float>(t.correction[1])};
+    void record(int k, const BasicSensorTracer<Blocks>& t) {
+        s.hit[k] = 1;
+        s.fraction[k] = static_cast<float>(t.fraction);
+        s.correction[k] = {static_cast<float>(t.correction[0]), static_cast<float>(t.correction[1])};
     }
 
     // Stops the drawn box, diff wider than the collision box, at the wall.
     void wallAdjust(int k, int side) {
-        if (side == LEFT && left) d.sensorCorrection[k].x += diff;
-        if (side == RIGHT && right) d.sensorCorrection[k].x -= diff;
+        if (side == LEFT && left) s.correction[k].x += diff;
+        if (side == RIGHT && right) s.correction[k].x -= diff;
     }
 
     // The top corners, each reaching across the box's width and, when moving its way, down.
@@ -70,18 +74,18 @@ struct AirCollision {
             std::uint8_t across = side == LEFT ? EDGE_EAST : EDGE_WEST;
             SensorGeometry g = sensorGeometry(across | (leading ? EDGE_SOUTH : 0), 0.0f,
                                               d.cheight - static_cast<float>(H) + 1, d.cwidth, d.cwidth);
-            SensorTracer t(world, g, before.atTop(side), now.atTop(side));
+            BasicSensorTracer<Blocks> t(world, g, before.atTop(side), now.atTop(side));
             if (!t.trace()) continue;
             record(k, t);
             if (t.edge == EDGE_EAST || t.edge == EDGE_WEST) {
                 wallAdjust(k, side);
-                d.sensorVelocity[k].x = 0.0f;
+                s.velocity[k].x = 0.0f;
             } else if (t.edge == EDGE_NORTH || t.edge == EDGE_SOUTH) {
-                d.sensorCorrection[k].y -= static_cast<float>(H) - d.cheight;
-                d.sensorVelocity[k].y = 0.0f;
+                s.correction[k].y -= static_cast<float>(H) - d.cheight;
+                s.velocity[k].y = 0.0f;
             } else if (isTriangleBlock(t.hitBlock)) {
                 wallAdjust(k, side);
-                d.sensorVelocity[k] = {0.0f, 0.0f};
+                s.velocity[k] = {0.0f, 0.0f};
             }
         }
     }
@@ -96,19 +100,19 @@ struct AirCollision {
             std::uint8_t across = side == LEFT ? EDGE_EAST : EDGE_WEST;
             SensorGeometry g =
                 sensorGeometry(across | (leading ? EDGE_NORTH : 0), 1.0f, 0.0f, d.cwidth, d.cwidth);
-            SensorTracer t(world, g, before.atRow(side, 0), now.atRow(side, 0));
+            BasicSensorTracer<Blocks> t(world, g, before.atRow(side, 0), now.atRow(side, 0));
             if (!t.trace()) continue;
             record(k, t);
             if (t.edge == EDGE_EAST || t.edge == EDGE_WEST) {
                 wallAdjust(k, side);
-                d.sensorVelocity[k].x = 0.0f;
+                s.velocity[k].x = 0.0f;
                 resolved = resolved || !t.startedInside;
             } else if (t.edge == EDGE_NORTH && !isRamp(t.hitBlock)) {
-                d.sensorVelocity[k].y = 0.0f;
-                d.footLanded[side] = 1;
+                s.velocity[k].y = 0.0f;
+                s.footLanded[side] = 1;
                 resolved = resolved || !t.startedInside;
             } else if (isTriangleBlock(t.hitBlock)) {
-                d.sensorHit[k] = 0;
+                s.hit[k] = 0;
             }
         }
         return resolved;
@@ -119,7 +123,7 @@ struct AirCollision {
     Candidate traceCentre() {
         Candidate c;
         SensorGeometry bare;
-        SensorTracer t(world, bare, d.startPosition, d.position);
+        BasicSensorTracer<Blocks> t(world, bare, d.startPosition, d.position);
         if (!t.trace()) return c;
         if (t.startedInside) {
             c.exists = true;
@@ -139,7 +143,7 @@ struct AirCollision {
         std::uint8_t flags = (r < H ? EDGE_NORTH : 0) | (r > 0 ? EDGE_SOUTH : 0);
         // Over a foot that met nothing, the row above the feet does not reach down into the
         // cell the feet are falling into.
-        if (down && r == 1 && d.sensorHit[sensorIndex(0, side)] == 0) flags = r < H ? EDGE_NORTH : 0;
+        if (down && r == 1 && s.hit[sensorIndex(0, side)] == 0) flags = r < H ? EDGE_NORTH : 0;
         return sensorGeometry(flags, north, south, 0.0f, 0.0f);
     }
 
@@ -151,20 +155,20 @@ struct AirCollision {
         for (int r = first; r <= last; ++r) {
             int k = sensorIndex(r, side);
             SensorGeometry g = sideGeometry(r, side);
-            SensorTracer t(world, g, r < H ? before.atRow(side, r) : before.atTop(side),
-                           r < H ? now.atRow(side, r) : now.atTop(side));
+            BasicSensorTracer<Blocks> t(world, g, r < H ? before.atRow(side, r) : before.atTop(side),
+                                        r < H ? now.atRow(side, r) : now.atTop(side));
             if (!t.trace()) continue;
-            if (d.sensorHit[k] != 0 && t.fraction > d.sensorFraction[k]) continue;
+            if (s.hit[k] != 0 && t.fraction > s.fraction[k]) continue;
             record(k, t);
-            d.sensorCorrection[k].x += right ? -diff : diff;
-            d.sensorVelocity[k].x = 0.0f;
-            if (t.edge == 0 && isTriangleBlock(t.hitBlock) && r != 0) d.sensorVelocity[k] = {0.0f, 0.0f};
+            s.correction[k].x += right ? -diff : diff;
+            s.velocity[k].x = 0.0f;
+            if (t.edge == 0 && isTriangleBlock(t.hitBlock) && r != 0) s.velocity[k] = {0.0f, 0.0f};
         }
     }
 
     bool anyHit() const {
         for (int k = 0; k < 2 * (H + 1); ++k)
-            if (d.sensorHit[k]) return true;
+            if (s.hit[k]) return true;
         return false;
     }
 
@@ -174,12 +178,12 @@ struct AirCollision {
         for (int side : {LEFT, RIGHT}) {
             for (int row = 0; row <= H; ++row) {
                 int k = sensorIndex(row, side);
-                if (!d.sensorHit[k] || d.sensorFraction[k] > best.fraction) continue;
+                if (!s.hit[k] || s.fraction[k] > best.fraction) continue;
                 best.exists = true;
-                best.fraction = d.sensorFraction[k];
-                best.correction = d.sensorCorrection[k];
-                best.velocity = d.sensorVelocity[k];
-                best.landed = row == 0 && d.footLanded[side];
+                best.fraction = s.fraction[k];
+                best.correction = s.correction[k];
+                best.velocity = s.velocity[k];
+                best.landed = row == 0 && s.footLanded[side];
             }
         }
         if (centre.exists && centre.fraction <= best.fraction) {
@@ -191,13 +195,12 @@ struct AirCollision {
     }
 };
 
-}  // namespace
-
-void PhysicsSystem::doAirCollision(PhysicsData& d, Entity& entity, World& world) {
+template <typename Blocks>
+void collide(PhysicsData& d, const SensorArrays& s, Entity& entity, Blocks& world) {
     PhysicsAttributes& at = d.attributes;
     float& vx = at.get<float>(entity, PhysicsAttributes::VX);
     float& vy = at.get<float>(entity, PhysicsAttributes::VY);
-    AirCollision air(d, world);
+    AirCollision<Blocks> air(d, s, world);
     // 1. Every sensor starts unhit, proposing the current velocity.
     air.reset(vx, vy);
     // 2-3. Corners in the vertical direction of motion, then the centre if no foot settled it.
@@ -225,6 +228,20 @@ void PhysicsSystem::doAirCollision(PhysicsData& d, Entity& entity, World& world)
     landing.entity = entity.id;
     landing.value = oldVy;
     entity.send(&landing);
+}
+
+}  // namespace
+
+void collideInAir(PhysicsData& d, const SensorArrays& s, Entity& entity, World& world) {
+    collide(d, s, entity, world);
+}
+
+void collideInAir(PhysicsData& d, const SensorArrays& s, Entity& entity, ChunkReader& world) {
+    collide(d, s, entity, world);
+}
+
+void PhysicsSystem::doAirCollision(PhysicsData& d, Entity& entity, World& world) {
+    collide(d, sensorsOf(d), entity, world);
 }
 
 }  // namespace zb

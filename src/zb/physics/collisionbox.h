@@ -71,11 +71,19 @@ inline SensorGeometry sensorGeometry(std::uint8_t flags, float north, float sout
     return g;
 }
 
-// Moves a position by an offset in blocks and normalises it, x before y.
+// Moves a position by an offset in blocks and normalises it, x before y. Most moves stay inside
+// their cell, where normalising changes nothing.
 inline void addOffset(WorldPosition& p, float dx, float dy) {
     p.dx += dx;
     p.dy += dy;
+    if (p.dx >= 0.0f && p.dx < 1.0f && p.dy >= 0.0f && p.dy < 1.0f) return;
     normalisePosition(p);
+}
+
+// Puts the feet at a new height inside their cell, keeping the frame's step in line.
+inline void setFeetHeight(PhysicsData& d, float dy) {
+    d.stepY -= d.position.dy - dy;
+    d.position.dy = dy;
 }
 
 inline bool isCeilingSlope(Block b) {

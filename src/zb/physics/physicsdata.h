@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,5 +42,21 @@ struct PhysicsData {
     std::vector<Vector2f> sensorVelocity;
     std::vector<std::uint8_t> footLanded;  // per side: that foot landed on a flat top
 };
+
+// Where one collision keeps its sensors' state: a record's own arrays (sensorsOf), or scratch
+// space of the same layout that the system shares among its records. count is 2 * (height + 1).
+struct SensorArrays {
+    std::uint8_t* hit;
+    float* fraction;
+    Vector2f* correction;
+    Vector2f* velocity;
+    std::uint8_t* footLanded;
+    std::size_t count;
+};
+
+inline SensorArrays sensorsOf(PhysicsData& d) {
+    return {d.sensorHit.data(),      d.sensorFraction.data(), d.sensorCorrection.data(),
+            d.sensorVelocity.data(), d.footLanded.data(),     d.sensorHit.size()};
+}
 
 }  // namespace zb

@@ -1,7 +1,10 @@
 #include "zb/physics/physicssystem.h"
 
 #include "zb/logging/log.h"
+#include "zb/physics/chunkreader.h"
+#include "zb/physics/collision.h"
 #include "zb/physics/collisionbox.h"
+#include "zb/physics/commonmoves.h"
 #include "zb/system/attreg.h"
 
 namespace zb {
@@ -36,6 +39,22 @@ float clampedAirStep(float& v, double dt) {
         return most;
     }
     return step;
+}
+
+// The reference reads every block through the world and runs the whole collision.
+void collideAirborne(PhysicsData& d, const SensorArrays& s, Entity& e, World& world) {
+    collideInAir(d, s, e, world);
+}
+void collideStanding(Block b, PhysicsData& d, const SensorArrays& s, Entity& e, World& world) {
+    collideOnGround(b, d, s, e, world);
+}
+
+// The default way first tries the shortcuts for the commonest frames.
+void collideAirborne(PhysicsData& d, const SensorArrays& s, Entity& e, ChunkReader& blocks) {
+    if (!fliesThroughAir(d, blocks)) collideInAir(d, s, e, blocks);
+}
+void collideStanding(Block b, PhysicsData& d, const SensorArrays& s, Entity& e, ChunkReader& blocks) {
+    if (!walksLevel(b, d, e, blocks)) collideOnGround(b, d, s, e, blocks);
 }
 
 }  // namespace
@@ -76,14 +95,23 @@ void PhysicsSystem::update(Pass pass, double dt) {
             }
             snapshot(objects[i]);
         }
-    } else if (pass == PASS_SIMULATE) {
+    } else if (pass == PASS_SIMULATE && mPlainCollision) {
         for (unsigned i = 0; i < numObjects; ++i) {
             if (ahead && i + AHEAD < numObjects) {
                 __builtin_prefetch(objects[i + AHEAD].entityRecord);
                 objects[i + AHEAD].attributes.prefetch();
                 prefetchSensors(objects[i + AHEAD]);
             }
-            move(objects[i], dt);
+            move(objects[i], dt, *mWorld, sensorsOf(objects[i]));
+        }
+    } else if (pass == PASS_SIMULATE) {
+        ChunkReader blocks(*mWorld);
+        for (unsigned i = 0; i < numObjects; ++i) {
+            if (ahead && i + AHEAD < numObjects) {
+                __builtin_prefetch(objects[i + AHEAD].entityRecord);
+                objects[i + AHEAD].attributes.prefetch();
+            }
+            move(objects[i], dt, blocks, scratchSensors(objects[i]));
         }
     }
 }
@@ -143,36 +171,43 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     d.sensorCorrection.assign(sensors, Vector2f());
     d.sensorVelocity.assign(sensors, Vector2f());
     d.footLanded.assign(static_cast<std::size_t>(d.width + 1), 0);
+    if (mScratchHit.size() < sensors) {
+        mScratchHit.resize(sensors);
+        mScratchFraction.resize(sensors);
+        mScratchCorrection.resize(sensors);
+        mScratchVelocity.resize(sensors);
+    }
+    if (mScratchFootLanded.size() < d.footLanded.size()) mScratchFootLanded.resize(d.footLanded.size());
+}
+
+SensorArrays PhysicsSystem::scratchSensors(const PhysicsData& d) {
+    return {mScratchHit.data(),      mScratchFraction.data(),   mScratchCorrection.data(),
+            mScratchVelocity.data(), mScratchFootLanded.data(), d.sensorHit.size()};
 }
 
 // The slots are trusted only while the record looked up at pass 0 still holds the same entity.
-void PhysicsSystem::move(PhysicsData& d, double dt) {
+// In the air at most one block per axis per frame, so a sensor path never skips a cell.
+template <typename Blocks>
+void PhysicsSystem::move(PhysicsData& d, double dt, Blocks& blocks, const SensorArrays& sensors) {
     Entity& e = *d.entityRecord;
     if (e.id != d.entity) d.attributes.clear();
-    if (!d.attributes.get<bool>(e, PhysicsAttributes::ON_GROUND))
-        moveInAir(d, e, dt);
-    else
-        moveOnGround(d, e, dt);
+    PhysicsAttributes& at = d.attributes;
+    if (!at.get<bool>(e, PhysicsAttributes::ON_GROUND)) {
+        float& vx = at.get<float>(e, PhysicsAttributes::VX);
+        float& vy = at.get<float>(e, PhysicsAttributes::VY);
+        d.stepX = clampedAirStep(vx, dt);
+        d.stepY = clampedAirStep(vy, dt);
+        addOffset(d.position, d.stepX, d.stepY);
+        vy = static_cast<float>(vy - dt * GRAVITY);
+        collideAirborne(d, sensors, e, blocks);
+    } else {
+        Block b = *blocks.getBlock(d.position.x, d.position.y);
+        float g = static_cast<float>(dt * at.get<float>(e, PhysicsAttributes::GV));
+        groundStep(b, g, d.stepX, d.stepY);
+        addOffset(d.position, d.stepX, d.stepY);
+        collideStanding(b, d, sensors, e, blocks);
+    }
     writeBack(d, e);
-}
-
-// At most one block per axis per frame, so a sensor path never skips a cell.
-void PhysicsSystem::moveInAir(PhysicsData& d, Entity& e, double dt) {
-    float& vx = d.attributes.get<float>(e, PhysicsAttributes::VX);
-    float& vy = d.attributes.get<float>(e, PhysicsAttributes::VY);
-    d.stepX = clampedAirStep(vx, dt);
-    d.stepY = clampedAirStep(vy, dt);
-    addOffset(d.position, d.stepX, d.stepY);
-    vy = static_cast<float>(vy - dt * GRAVITY);
-    doAirCollision(d, e, *mWorld);
-}
-
-void PhysicsSystem::moveOnGround(PhysicsData& d, Entity& e, double dt) {
-    Block b = *mWorld->getBlock(d.position.x, d.position.y);
-    float g = static_cast<float>(dt * d.attributes.get<float>(e, PhysicsAttributes::GV));
-    groundStep(b, g, d.stepX, d.stepY);
-    addOffset(d.position, d.stepX, d.stepY);
-    doGroundCollision(b, d, e, *mWorld);
 }
 
 void PhysicsSystem::writeBack(PhysicsData& d, Entity& e) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "zb/physics/physicsdata.h"
 #include "zb/system/entitysystem.h"
@@ -32,6 +34,11 @@ public:
     // default, which finds each attribute once for as long as the entity's record stays put.
     // Both give the same results.
     void setPlainAttributeAccess(bool plain) { mPlainAttributes = plain; }
+    // True: the collision reads every block through the world's getBlock and keeps its sensors in
+    // the record, as the reference for the faster default, which reads the blocks through a
+    // ChunkReader and keeps the sensors in scratch space shared by all records. Both give the
+    // same results.
+    void setPlainCollision(bool plain) { mPlainCollision = plain; }
 
     // Repairs an airborne entity's move; may land it and send the landing message.
     void doAirCollision(PhysicsData& data, Entity& entity, World& world);
@@ -43,14 +50,21 @@ private:
     static void prefetchSensors(const PhysicsData& data);
     void snapshot(PhysicsData& data);
     void setUp(PhysicsData& data, Entity& entity);
-    void move(PhysicsData& data, double dt);
-    void moveInAir(PhysicsData& data, Entity& entity, double dt);
-    void moveOnGround(PhysicsData& data, Entity& entity, double dt);
+    template <typename Blocks>
+    void move(PhysicsData& data, double dt, Blocks& blocks, const SensorArrays& sensors);
+    SensorArrays scratchSensors(const PhysicsData& data);
     void writeBack(PhysicsData& data, Entity& entity);
 
     EntitySystem* mEntities;
     World* mWorld;
     bool mPlainAttributes = false;
+    bool mPlainCollision = false;
+    // The sensors of the default collision, as large as the largest record's.
+    std::vector<std::uint8_t> mScratchHit;
+    std::vector<float> mScratchFraction;
+    std::vector<Vector2f> mScratchCorrection;
+    std::vector<Vector2f> mScratchVelocity;
+    std::vector<std::uint8_t> mScratchFootLanded;
 };
 
 }  // namespace zb

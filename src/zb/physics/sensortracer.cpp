@@ -20,12 +20,14 @@ WorldPosition normalised(unsigned x, unsigned y, double dx, double dy) {
 
 }  // namespace
 
-bool SensorTracer::walk() {
+template <typename Blocks>
+bool BasicSensorTracer<Blocks>::walk() {
     raytrace(sx, sy, ex, ey, *this);
     return hit;
 }
 
-bool SensorTracer::operator()(const Segment& segment) {
+template <typename Blocks>
+bool BasicSensorTracer<Blocks>::operator()(const Segment& segment) {
     Block& block = *world.getBlock(start.x + segment.x, start.y + segment.y);
     IntersectionResult result;
     if (!sensorIntersectsWithBlock(segment, geometry, block, result)) return hit;
@@ -42,7 +44,8 @@ bool SensorTracer::operator()(const Segment& segment) {
     return true;
 }
 
-void SensorTracer::contactAtEntry(const Segment& segment) {
+template <typename Blocks>
+void BasicSensorTracer<Blocks>::contactAtEntry(const Segment& segment) {
     hitPosition = {start.x + segment.x, start.y + segment.y, static_cast<float>(segment.sdx),
                    static_cast<float>(segment.sdy)};
     double cx = segment.x + segment.sdx - sx;
@@ -53,7 +56,8 @@ void SensorTracer::contactAtEntry(const Segment& segment) {
     edge = segment.se;
 }
 
-void SensorTracer::contactOnFace(const Segment& segment, const IntersectionResult& result) {
+template <typename Blocks>
+void BasicSensorTracer<Blocks>::contactOnFace(const Segment& segment, const IntersectionResult& result) {
     hitPosition = normalised(start.x + segment.x, start.y + segment.y, segment.edx + result.edx,
                              segment.edy + result.edy);
     correction[0] = result.edx;
@@ -63,5 +67,8 @@ void SensorTracer::contactOnFace(const Segment& segment, const IntersectionResul
     fraction = (cx * cx + cy * cy) / lengthSquared;
     edge = isTriangleBlock(hitBlock) ? 0 : segment.se;
 }
+
+template class BasicSensorTracer<World>;
+template class BasicSensorTracer<ChunkReader>;
 
 }  // namespace zb

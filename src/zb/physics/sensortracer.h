@@ -6,9 +6,11 @@
 // difference. The tracer is the walk's visitor: the first cell whose block stops the path fills in
 // the contact (hitPosition, correction = contact minus end, fraction = squared share of the path
 // travelled) and ends the walk. A path that starts inside matter only sets startedInside; its
-// fraction stays 1 and its correction 0.
+// fraction stays 1 and its correction 0. `Blocks` is what the blocks are read from: the World
+// itself, or a ChunkReader in front of it, which reads the same blocks.
 #include <cstdint>
 
+#include "zb/physics/chunkreader.h"
 #include "zb/physics/segment.h"
 #include "zb/physics/sensorgeometry.h"
 #include "zb/world/block.h"
@@ -17,10 +19,11 @@
 
 namespace zb {
 
-class SensorTracer {
+template <typename Blocks>
+class BasicSensorTracer {
 public:
-    // Lives on the stack for one path; keeps references to the world and the geometry.
-    SensorTracer(World& blocks, SensorGeometry& shape, WorldPosition from, WorldPosition to);
+    // Lives on the stack for one path; keeps references to the blocks and the geometry.
+    BasicSensorTracer(Blocks& blocks, SensorGeometry& shape, WorldPosition from, WorldPosition to);
 
     // Walks the path; true when something solid stopped it.
     bool trace() { return !passesOnlyAir() && walk(); }
@@ -28,7 +31,7 @@ public:
     // The visitor: true stops the walk.
     bool operator()(const Segment& segment);
 
-    World& world;
+    Blocks& world;
     SensorGeometry& geometry;
     WorldPosition start;
     double sx, sy;
@@ -61,7 +64,9 @@ private:
 
 // Built for every sensor of every actor in every frame, so the set-up and the quick answer below
 // are inline.
-inline SensorTracer::SensorTracer(World& blocks, SensorGeometry& shape, WorldPosition from, WorldPosition to)
+template <typename Blocks>
+inline BasicSensorTracer<Blocks>::BasicSensorTracer(Blocks& blocks, SensorGeometry& shape, WorldPosition from,
+                                                    WorldPosition to)
     : world(blocks),
       geometry(shape),
       start(from),
@@ -78,7 +83,8 @@ inline SensorTracer::SensorTracer(World& blocks, SensorGeometry& shape, WorldPos
 // stops nothing: the walk would visit them, find air and end. Such a path is answered from its
 // blocks alone, without setting the walk up. The blocks are read in the walk's order, or only
 // inside the start's chunk, so no chunk is made that the walk would not make.
-inline bool SensorTracer::passesOnlyAir() {
+template <typename Blocks>
+inline bool BasicSensorTracer<Blocks>::passesOnlyAir() {
     int x0 = cellOf(sx), y0 = cellOf(sy), x1 = cellOf(ex), y1 = cellOf(ey);
     if (x1 < x0 - 1 || x1 > x0 + 1 || y1 < y0 - 1 || y1 > y0 + 1) return false;
     auto air = [this](int cx, int cy) { return *world.getBlock(start.x + cx, start.y + cy) == BL_AIR; };
@@ -89,5 +95,10 @@ inline bool SensorTracer::passesOnlyAir() {
     if (ax >> 8 != bx >> 8 || ay >> 8 != by >> 8) return false;
     return air(x1, y0) && air(x0, y1) && air(x1, y1);
 }
+
+using SensorTracer = BasicSensorTracer<World>;
+
+extern template class BasicSensorTracer<World>;
+extern template class BasicSensorTracer<ChunkReader>;
 
 }  // namespace zb

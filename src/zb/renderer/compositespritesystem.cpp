@@ -3,83 +3,13 @@
 #include <algorithm>
 
 #include "zb/logging/log.h"
+#include "zb/renderer/compositewalk.h"
 #include "zb/renderer/humanoidrenderer.h"
-#include "zb/renderer/spriteframe.h"
 #include "zb/system/attreg.h"
 
 namespace zb {
 
 using SubDriver = CompositeSpriteDriver::SubDriver;
-
-namespace {
-
-// Chooses the part's frame and gives its picture's anchor and pivots.
-SpritePicture animate(SubDriver& s, const Sprite& sprite, double dt) {
-    SpritePicture picture;
-    if (sprite.type == Sprite::Animated) {
-        const AnimatedSprite& a = animationOf(sprite);
-        int count = frameCount(a);
-        CHECK(count > 0) << "composite part " << s.part << " shows sprite " << a.id
-                         << ", which has no frames";
-        // A replacement map may hold fewer frames than the part stopped on.
-        s.frame = clampFrame(s.frame, count);
-        if (s.playing) {
-            s.time += dt * s.playbackSpeed;
-            if (!a.loop && s.time >= a.totalDuration) {
-                s.playing = false;
-                s.frame = count - 1;
-            } else {
-                s.frame = frameAt(s.time, a.duration, s.frameOffset, count);
-            }
-        }
-    }
-    CHECK(pictureOf(sprite, s.frame, picture))
-        << "composite part " << s.part << " has a sprite of unknown kind " << sprite.type;
-    return picture;
-}
-
-// Pass 2 follows the tree without bounds checks, so the tree is checked once, here.
-void checkTree(const CompositeSprite& cs, unsigned id) {
-    CHECK(cs.children.size() == HP_COUNT) << "composite sprite " << id << " has " << cs.children.size()
-                                          << " parts, a humanoid has " << HP_COUNT;
-    for (const CompositeSprite::ChildSprite& c : cs.children) {
-        bool linked = c.index >= 0 && c.index < HP_COUNT && c.parentPivot < MAX_PIVOTS &&
-                      c.numChildren >= 0 && c.numChildren <= CompositeSprite::MAX_CHILDREN;
-        for (int i = 0; linked && i < c.numChildren; ++i) {
-            int k = c.children[i];
-            linked = k >= 0 && k < HP_COUNT && cs.children[k].parentPivot >= 0;
-        }
-        CHECK(linked) << "composite sprite " << id << " has a broken part tree at part " << c.index;
-    }
-}
-
-}  // namespace
-
-const SpriteMap& SubDriver::spriteMap(const CompositeSprite& cs) const {
-    return newPart && newPartMap ? *newPartMap : cs.children[part].modes;
-}
-
-void SubDriver::update(SpriteManager& sprites, double dt, CompositeSpriteDriver& driver, CompositeSprite& cs,
-                       int px, int py) {
-    if (!enabled) return;
-    const SpriteMap& spriteMap = this->spriteMap(cs);
-    // The conditions as written are the FATAL texts.
-    // clang-format off
-    CHECK(spriteMap.count(mode)>0) << "Bad sprite mode in CompositeSpriteDriver::update";
-    const Sprite* subSprite = sprites.getSprite(spriteMap.at(mode));
-    CHECK(subSprite!=NULL);
-    // clang-format on
-    SpritePicture picture = animate(*this, *subSprite, dt);
-    x = part == driver.root ? 0 : px;
-    y = part == driver.root ? 0 : py;
-    const CompositeSprite::ChildSprite& self = cs.children[part];
-    for (int i = 0; i < self.numChildren; ++i) {
-        const CompositeSprite::ChildSprite& child = cs.children[self.children[i]];
-        const Pivot& pivot = (*picture.pivots)[child.parentPivot];
-        driver.subDrivers[child.index].update(sprites, dt, driver, cs, pivot.x - picture.ax + x,
-                                              pivot.y - picture.ay + y);
-    }
-}
 
 CompositeSpriteSystem::CompositeSpriteSystem(sf::RenderTarget* window, EntitySystem* entities,
                                              SpriteManager* sprites, ResourceManager<sf::Texture>* textures)
@@ -88,12 +18,26 @@ CompositeSpriteSystem::CompositeSpriteSystem(sf::RenderTarget* window, EntitySys
         << "the composite sprite system needs an entity system, sprites and textures";
 }
 
-void CompositeSpriteSystem::attach(unsigned handle, unsigned entity) { lookup(handle)->entity = entity; }
+// A new record may lie where a removed one's last copy was left: it starts afresh.
+void CompositeSpriteSystem::attach(unsigned handle, unsigned entity) {
+    CompositeSpriteData& record = *lookup(handle);
+    record = CompositeSpriteData{};
+    record.id = handle;
+    record.entity = entity;
+}
 
 void CompositeSpriteSystem::update(Pass pass, double dt) {
     if (pass == PASS_SNAPSHOT) {
         for (unsigned i = 0; i < numObjects; ++i) initialise(objects[i]);
     } else if (pass == PASS_SIMULATE) {
+        if (mSprites->sprites().size() != mSpritesSeen) {
+            for (unsigned i = 0; i < numObjects; ++i) forgetShownSprites(objects[i].driver);
+            mSpritesSeen = mSprites->sprites().size();
+        }
+        if (partWalk == PartWalk::Cached) {
+            walkCached(objects.get(), numObjects, *mSprites, dt);
+            return;
+        }
         for (unsigned i = 0; i < numObjects; ++i) {
             CompositeSpriteDriver& d = objects[i].driver;
             CompositeSprite* cs = mSprites->getCompositeSprite(d.compositeSprite);
@@ -114,9 +58,9 @@ void CompositeSpriteSystem::initialise(CompositeSpriteData& o) {
     o.driver.type = static_cast<int>(csprite->type);
     CHECK(o.driver.type==CompositeSprite::HumanoidType);
     // clang-format on
-    checkTree(*csprite, o.driver.compositeSprite);
     o.driver.subDrivers.assign(HP_COUNT, SubDriver{});
     o.driver.root = HP_LEGS;
+    fillWalk(o.driver, *csprite, o.driver.compositeSprite);
     for (int i = 0; i < HP_COUNT; ++i) {
         SubDriver& s = o.driver.subDrivers[i];
         s.mode = modeKey("facr");
@@ -148,6 +92,7 @@ void CompositeSpriteSystem::setSpritePartMode(unsigned id, int part, unsigned mo
     s.frame = 0;
     s.time = 0.0;
     s.frameOffset = frameOffset;
+    s.shownSprite = nullptr;
 }
 
 void CompositeSpriteSystem::setSpritePartPlaybackSpeed(unsigned id, int part, double speed) {
@@ -165,6 +110,7 @@ void CompositeSpriteSystem::setNewSpritePart(unsigned id, int part, unsigned spr
     s.enabled = true;
     s.newPart = true;
     s.newPartMap = pSM;
+    s.shownSprite = nullptr;
 }
 
 void CompositeSpriteSystem::unsetNewSpritePart(unsigned id, int part, bool enabled) {
@@ -172,6 +118,7 @@ void CompositeSpriteSystem::unsetNewSpritePart(unsigned id, int part, bool enabl
     s.enabled = enabled;
     s.newPart = false;
     s.newPartMap = nullptr;
+    s.shownSprite = nullptr;
 }
 
 void CompositeSpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned handle,

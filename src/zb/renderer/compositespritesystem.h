@@ -7,6 +7,7 @@
 // sub-drivers until it is initialised (by the first pass 0 or by the first set operation on it);
 // from then on it has exactly seven.
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ struct CompositeSpriteDriver {
         int frameOffset = 0;  // frames added before the wrap
         std::int16_t part = 0;
         int x = 0, y = 0;  // anchor relative to the root's anchor, texture pixels, y down
+        // The sprite the part's map gives its mode, its animation when it is one (else null) and
+        // that animation's frame count, as the cached walk last looked them up: the walk looks
+        // again while shownSprite is null, which the set operations ask for by emptying it, and
+        // the system too when a registration may have moved what they point at. A registered
+        // sprite's kind and frames never change.
+        const Sprite* shownSprite = nullptr;
+        const AnimatedSprite* shownAnimation = nullptr;
+        int shownFrames = 0;
 
         // The replacement map while one is in force, else the template's map for this part.
         const SpriteMap& spriteMap(const CompositeSprite& cs) const;
@@ -44,11 +53,26 @@ struct CompositeSpriteDriver {
                     int x, int y);
     };
 
+    // One part on the template's tree, as the recursive walk reaches it.
+    struct Step {
+        std::int8_t part = 0;
+        std::int8_t parent = -1;  // the part it hangs on; -1 for the root
+        std::int8_t pivot = 0;    // on the parent's picture
+    };
+
     std::uint32_t compositeSprite = InvalidID;  // template id; InvalidID until initialised
     int type = 0;
     int root = 0;
     std::vector<SubDriver> subDrivers;
+    // The parts reached from the root, each after the part it hangs on; filled when initialised.
+    std::array<Step, HP_COUNT> walk{};
+    int walkLength = 0;
 };
+
+// How pass 2 advances a record's parts. Cached follows the record's walk and keeps the sprite each
+// part's map and mode give; Recursive recurses through the template and looks every part's mode up
+// in its map, every pass: the plain way, which the cached one must match frame for frame.
+enum class PartWalk { Cached, Recursive };
 
 struct CompositeSpriteData {
     // FacingUnset until a direction is given; the player controller keeps its own facing in these too.
@@ -86,6 +110,9 @@ public:
     // Back to the template's map; the part disappears when enabled is false.
     virtual void unsetNewSpritePart(unsigned id, int part, bool enabled);
 
+    // The way pass 2 takes; the tests compare the cached way with the recursive one.
+    PartWalk partWalk = PartWalk::Cached;
+
     // Draws record `handle` with its root anchor at (x, y); (sx, sy) from texture pixels to view
     // units, 0.125 in the game.
     void renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots);
@@ -100,6 +127,9 @@ private:
     CompositeSpriteDriver::SubDriver& subDriverFor(unsigned id, int part, const char* operation);
     CompositeSpriteData& initialisedRecord(unsigned id);
 
+    // How many sprites were registered when the parts' cached sprites were last checked: a
+    // registration may move the entries they point at.
+    unsigned mSpritesSeen = 0;
     sf::RenderTarget* mWindow;
     EntitySystem* mEntities;
     SpriteManager* mSprites;

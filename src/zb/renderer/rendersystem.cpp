@@ -167,7 +167,8 @@ void RenderSystem::appendRect(float left, float top, float right, float bottom, 
     bottom = std::min(bottom, box.top + box.height);
     if (left >= right || top >= bottom) return;
     const sf::Vector2f corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) mVertices.emplace_back(corners[k], TILE_COLOUR);
+    for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u})
+        mVertices.emplace_back(corners[k], TILE_COLOUR, WhiteTexel::coords());
 }
 
 void RenderSystem::appendTriangle(Block block, float left, float top, const sf::FloatRect& box) {
@@ -177,7 +178,7 @@ void RenderSystem::appendTriangle(Block block, float left, float top, const sf::
     unsigned turns = triangleQuarterTurns(block);
     const sf::Vector2f triangle[3] = {corners[turns & 3], corners[(turns + 1) & 3], corners[(turns + 2) & 3]};
     if (inBox(triangle[0], box) && inBox(triangle[1], box) && inBox(triangle[2], box)) {
-        for (const sf::Vector2f& p : triangle) mVertices.emplace_back(p, TILE_COLOUR);
+        for (const sf::Vector2f& p : triangle) mVertices.emplace_back(p, TILE_COLOUR, WhiteTexel::coords());
         return;
     }
     Polygon shown(triangle, triangle + 3);
@@ -187,7 +188,7 @@ void RenderSystem::appendTriangle(Block block, float left, float top, const sf::
     shown = clipAgainst(shown, 1, box.top + box.height, true);
     for (std::size_t k = 1; k + 1 < shown.size(); ++k)
         for (const sf::Vector2f& p : {shown[0], shown[k], shown[k + 1]})
-            mVertices.emplace_back(p, TILE_COLOUR);
+            mVertices.emplace_back(p, TILE_COLOUR, WhiteTexel::coords());
 }
 
 void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
@@ -222,7 +223,10 @@ void RenderSystem::renderTiles(Camera* camera, sf::View* view) {
         appendRect(mGrid.left[r.column], mGrid.top[r.row + r.rows - 1],
                    mGrid.left[r.column + r.columns - 1] + 1, mGrid.top[r.row] + 1, box);
     });
-    if (!mVertices.empty()) drawOpaque(*mTarget, mVertices.data(), mVertices.size(), sf::Triangles);
+    if (mVertices.empty()) return;
+    sf::RenderStates states;
+    if (mThroughTexel) states.texture = &mTileTexel.texture();
+    drawOpaque(*mTarget, mVertices.data(), mVertices.size(), sf::Triangles, states);
 }
 
 }  // namespace zb

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zb/renderer/squaremesh.h"
+#include "zb/renderer/whitetexel.h"
 #include "zb/system/entitysystem.h"
 #include "zb/system/packedarraysystem.h"
 #include "zb/world/block.h"
@@ -45,6 +46,11 @@ public:
     void render(Camera* camera, sf::View* view);
     // Every visible cell in one vertex array, one draw call, without blending: blocks are opaque.
     void renderTiles(Camera* camera, sf::View* view);
+    // Whether renderTiles reads the blocks' flat colour through a white texel (whitetexel.h): the
+    // same pixels, through the sprites' textured pipeline, which spares a first frame the
+    // compiling of a pipeline for the blocks alone. Off, blocks fill faster: at zoom 1 in
+    // 1920 x 1080 the texel costs about 0.5 ms a frame on a software renderer.
+    void setFlatColourThroughTexel(bool on) { mThroughTexel = on; }
     // The same cells as one shape and one draw call each: the plain way, kept as the reference
     // the batched drawing is checked and measured against.
     void renderTilesPerCell(Camera* camera, sf::View* view);
@@ -83,6 +89,8 @@ private:
     double mElapsed = 0.0;
     // The batch and its squares, rebuilt every frame; kept to reuse their storage.
     std::vector<sf::Vertex> mVertices;
+    bool mThroughTexel = false;
+    WhiteTexel mTileTexel;
     SquareMesh mSquares;
     VisibleGrid mGrid;
 };

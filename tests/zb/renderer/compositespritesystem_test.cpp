@@ -192,6 +192,23 @@ TEST_F(CompositeTest, ADisabledArmFreezesItsItem) {
     EXPECT_EQ(part(id, zb::HP_LEGS).frame, 3) << "the rest goes on";
 }
 
+TEST_F(CompositeTest, ACharacterAddedAfterARemovalStartsAfresh) {
+    strip("loop", 4, true);
+    unsigned first = character(withTest("still"));
+    unsigned last = character(withTest("loop"));
+    system.setSpritePartMode(last, zb::HP_RARM, modeKey("test"), true, 0);
+    frame(0.25);
+    // The last record moves into the hole; its old place keeps a copy until reused.
+    system.remove(first);
+    unsigned t = humanoid("t_fresh", "map_still");
+    unsigned fresh = character(t);
+    frame(0.25);
+    EXPECT_EQ(record(fresh).driver.compositeSprite, t);
+    EXPECT_EQ(part(fresh, zb::HP_RARM).mode, modeKey("facr"));
+    EXPECT_EQ(part(fresh, zb::HP_RARM).time, 0.0);
+    EXPECT_EQ(part(last, zb::HP_RARM).time, 0.5) << "the moved record goes on";
+}
+
 TEST_F(CompositeTest, ASetOperationBeforePassZeroInitialisesTheRecordFirst) {
     unsigned t = withTest("still");
     unsigned id = character(t);
@@ -334,14 +351,17 @@ TEST_F(CompositeTest, EveryFailureEndsWithItsFatalLine) {
     };
     unsigned t = withTest("still");
     unsigned id = character(t);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EXIT(
-            {
-                zbtest::logToStderr();
-                c.act(*this, id, t);
-            },
-            ::testing::ExitedWithCode(1), zbtest::fatalLine(c.message));
+    for (zb::PartWalk walk : {zb::PartWalk::Cached, zb::PartWalk::Recursive}) {
+        system.partWalk = walk;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (walk == zb::PartWalk::Cached ? ", cached" : ", recursive"));
+            EXPECT_EXIT(
+                {
+                    zbtest::logToStderr();
+                    c.act(*this, id, t);
+                },
+                ::testing::ExitedWithCode(1), zbtest::fatalLine(c.message));
+        }
     }
 }
 

@@ -202,9 +202,8 @@ TEST(RenderTilesTest, ATargetTooSmallForABlockReachesNoBlock) {
     }
 }
 
-// Every block kind, scattered, drawn both ways at the game's zoom: the images may differ only
-// on pixels that a triangle's long edge passes through.
-TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
+// Every block kind, scattered over the cells around the origin.
+void paintEveryKind(PaintedWorld& world) {
     const zb::Block kinds[] = {zb::BL_AIR,
                                zb::BL_DIRT,
                                zb::BL_DIRT_SLOPE,
@@ -225,9 +224,15 @@ TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
                                {6, 0},
                                {6, 2},
                                zb::BL_SMILEY};
-    PaintedWorld world;
     for (int x = -20; x < 30; ++x)
         for (int y = -10; y < 25; ++y) world.paint(x, y, kinds[((x * 7 + y * 3 + 100) % 20 + 20) % 20]);
+}
+
+// Every block kind drawn both ways at the game's zoom: the images may differ only on pixels that
+// a triangle's long edge passes through.
+TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
+    PaintedWorld world;
+    paintEveryKind(world);
     Scene scene(800, 600, &world, {CX + 4, CY + 7, 0.3f, 0.6f}, 3.0f);
     sf::Image batched = scene.draw(true), perCell = scene.draw(false);
 
@@ -251,6 +256,23 @@ TEST(RenderTilesTest, BatchedDrawingMatchesOneShapePerCell) {
     }
     EXPECT_EQ(offEdge, 0u) << differing << " pixels differ";
     EXPECT_LT(differing, 2000u);
+}
+
+TEST(RenderTilesTest, ColourThroughTheWhiteTexelGivesTheSamePixels) {
+    PaintedWorld world;
+    paintEveryKind(world);
+    Scene scene(800, 600, &world, {CX + 4, CY + 7, 0.3f, 0.6f}, 3.0f);
+    sf::Image plain = scene.draw();
+    scene.renderer.setFlatColourThroughTexel(true);
+    sf::Image throughTexel = scene.draw();
+    unsigned differing = 0, tiled = 0;
+    for (unsigned py = 0; py < 600; ++py)
+        for (unsigned px = 0; px < 800; ++px) {
+            differing += plain.getPixel(px, py) != throughTexel.getPixel(px, py);
+            tiled += plain.getPixel(px, py) == zb::RenderSystem::TILE_COLOUR;
+        }
+    EXPECT_GT(tiled, 100000u);
+    EXPECT_EQ(differing, 0u);
 }
 
 // Full squares only, in columns of differing runs, runs the next column repeats and holes: the

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "zb/logging/log.h"
+#include "zb/logging/uncaught.h"
+#include "zbtest/testlog.h"
 
 namespace {
 
@@ -113,6 +119,94 @@ TEST(WorldGenerateTest, OverriddenGenerationFillsAFreshChunkOnce) {
     EXPECT_TRUE(world.allAir);
     EXPECT_EQ(world.lastCx, 0x12u);
     EXPECT_EQ(world.lastCy, 0x34u);
+}
+
+// A world whose generation is a function of the chunk alone, so it can fill chunks ahead: each
+// chunk has its coordinates in its first blocks; chunk (7, 7) cannot be made. It counts the
+// chunks filled on the thread that made it and on others.
+class AheadWorld : public zb::World {
+public:
+    static void fill(zb::Chunk& chunk) {
+        ++(std::this_thread::get_id() == sMaker ? sFilledHere : sFilledElsewhere);
+        if (chunk.cx == 7 && chunk.cy == 7) throw std::runtime_error("chunk 7,7 cannot be made");
+        for (unsigned i = 0; i < 256; ++i)
+            chunk.at(i, i) = zb::Block{static_cast<std::uint8_t>(chunk.cx + i), 1};
+        chunk.at(0, 1) = zb::Block{static_cast<std::uint8_t>(chunk.cy), 2};
+    }
+    void generateAhead(const std::vector<ChunkPlace>& places) { fillAhead(places, &fill); }
+
+    static inline std::thread::id sMaker = std::this_thread::get_id();
+    static inline std::atomic<int> sFilledHere{0}, sFilledElsewhere{0};
+
+protected:
+    void generate(zb::Chunk& chunk) override { fill(chunk); }
+};
+
+// The same touches of chunks in two worlds, one of them asked ahead for chunks (one twice, one
+// after it exists, one never touched): the same blocks and the same log, and asking logs nothing.
+TEST_F(WorldTest, ChunksFilledAheadJoinAtTheirFirstTouchAsIfGeneratedThere) {
+    auto play = [this](AheadWorld& made, bool askAhead, std::string& log) {
+        std::vector<zb::Block> seen;
+        auto touch = [&](unsigned cx, unsigned cy) {
+            const zb::Block* chunk = made.getBlock(cx << 8, cy << 8);
+            seen.insert(seen.end(), chunk, chunk + 65536);
+        };
+        touch(1, 1);
+        if (askAhead) {
+            made.generateAhead({{3, 5}, {4, 5}});
+            made.generateAhead({{3, 5}, {9, 5}, {1, 1}});
+        }
+        log = takeLog();
+        for (const auto& c : {std::make_pair(3u, 5u), {1u, 1u}, {4u, 5u}, {3u, 5u}, {6u, 6u}})
+            touch(c.first, c.second);
+        log += takeLog();
+        return seen;
+    };
+    std::string plainLog, aheadLog;
+    std::vector<zb::Block> plainBlocks, aheadBlocks;
+    AheadWorld::sMaker = std::this_thread::get_id();
+    AheadWorld::sFilledHere = AheadWorld::sFilledElsewhere = 0;
+    {
+        AheadWorld plain, ahead;
+        plainBlocks = play(plain, false, plainLog);
+        aheadBlocks = play(ahead, true, aheadLog);
+    }
+    EXPECT_EQ(AheadWorld::sFilledElsewhere, 3) << "3,5, 4,5 and 9,5, the last waited for as the world went";
+    EXPECT_EQ(AheadWorld::sFilledHere, 4 + 2) << "each chunk of the plain world, 1,1 and 6,6 of the other";
+    EXPECT_EQ(aheadLog, plainLog);
+    EXPECT_EQ(std::count(plainLog.begin(), plainLog.end(), '\n'), 4);
+    EXPECT_TRUE(aheadBlocks == plainBlocks);
+}
+
+// What the fill throws is thrown at the chunk's first touch, after its line, as generate's is;
+// the chunks filled after it on the same thread are unharmed.
+TEST_F(WorldTest, AFillThatThrowsAheadThrowsAtTheFirstTouch) {
+    AheadWorld throwing;
+    throwing.generateAhead({{6, 6}, {7, 7}, {8, 8}});
+    EXPECT_EQ(takeLog(), "");
+    EXPECT_THROW(throwing.getBlock(7 << 8, 7 << 8), std::runtime_error);
+    EXPECT_NE(takeLog().find("Generating chunk 7,7\n"), std::string::npos);
+    EXPECT_EQ(*throwing.getBlock(8 << 8, 8 << 8), (zb::Block{8, 1})) << "the chunk after it is filled";
+}
+
+// Escaping, it is the game's one FATAL line and status 1, though thrown on the thread that filled
+// the chunk ahead.
+TEST(WorldDeath, AFillThatThrowsAheadIsOneFatalLineAndStatusOne) {
+    EXPECT_EXIT(
+        {
+            zbtest::logToStderr();
+            zb::logUncaughtExceptionsAsFatal();
+            AheadWorld world;
+            world.generateAhead({{7, 7}});
+            try {
+                world.getBlock(7 << 8, 7 << 8);
+            } catch (...) {
+                std::terminate();  // what the runtime does when no handler is found
+            }
+        },
+        ::testing::ExitedWithCode(1),
+        "^DEBUG - world\\.cpp\\([0-9]+\\): Generating chunk 7,7\n"
+        "FATAL - uncaught\\.cpp\\([0-9]+\\): Uncaught exception std::runtime_error: chunk 7,7 cannot be made\n$");
 }
 
 TEST(ChunkIndexTest, FindsEveryChunkAmongThousandsAndNothingElse) {

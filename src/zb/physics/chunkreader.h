@@ -1,0 +1,33 @@
+#pragma once
+// Reads blocks as World::getBlock does, for one pass over many actors: it keeps the chunk of its
+// previous lookup itself, so a lookup in that chunk is an inline index instead of a virtual call.
+// A lookup in another chunk goes through the world's getBlock, so chunks are found and made
+// exactly as without the reader; the index within a chunk is Chunk::at's row-major one, which
+// getBlock's pointers point into.
+#include "zb/world/world.h"
+
+namespace zb {
+
+class ChunkReader {
+public:
+    // The world must outlive the reader.
+    explicit ChunkReader(World& world) : mWorld(world) {}
+
+    Block* getBlock(unsigned x, unsigned y) {
+        unsigned offset = (y & 255) * Chunk::CHUNK_SIZE + (x & 255);
+        if (x >> 8 != mChunkX || y >> 8 != mChunkY) {
+            mFirst = mWorld.getBlock(x, y) - offset;
+            mChunkX = x >> 8;
+            mChunkY = y >> 8;
+        }
+        return mFirst + offset;
+    }
+
+private:
+    World& mWorld;
+    Block* mFirst = nullptr;  // block (0, 0) of the chunk below
+    unsigned mChunkX = ~0u;   // no chunk has this coordinate: x >> 8 stays below 2^24
+    unsigned mChunkY = ~0u;
+};
+
+}  // namespace zb
