@@ -62,7 +62,7 @@ void SpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, f
 
 void SpriteSystem::renderSprites(SpriteSink& sink, float sx, float sy,
                                  const std::vector<SpriteAnchor>& anchors) {
-    // InvalidID names no sprite, as the null sprite says.
+    // The id of no sprite, for which getSprite gives null.
     unsigned spriteId = InvalidID;
     const Sprite* sprite = nullptr;
     unsigned textureId = InvalidID;
