@@ -33,16 +33,30 @@ sf::Vector2f placedPoint(const Placement& p, float x, float y) {
     return {p.m00 * x + p.m01 * y + p.m02, p.m10 * x + p.m11 * y + p.m12};
 }
 
-bool outside(const sf::Vector2f (&corners)[4], const sf::FloatRect& visible) {
-    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const sf::Vector2f& c : corners) {
-        left = std::min(left, c.x);
-        right = std::max(right, c.x);
-        top = std::min(top, c.y);
-        bottom = std::max(bottom, c.y);
-    }
-    return right <= visible.left || left >= visible.left + visible.width || bottom <= visible.top ||
-           top >= visible.top + visible.height;
+// Cells across and down the grid over the view that tells which pictures may overlap.
+const int GRID = 64;
+
+// A picture this far inside the view's edge (a fraction of the view) is not clipped: the
+// projection's rounding cannot take it over. Which pictures count as crossing decides only the
+// parts, never a pixel.
+const float CLEAR_OF_THE_EDGE = 1.0f / 1024.0f;
+
+// The strip's two triangles, each with its vertices in the order the strip hands them on.
+const int STRIP_TRIANGLES[6] = {0, 1, 2, 2, 1, 3};
+
+// Parted only when few pictures cross the edge: with many, most of the run must lie among them
+// and nothing is saved.
+const std::size_t PICTURES_A_CROSSING_ONE = 16;
+
+// The grid cell of a box's low or high edge, given in cells from the grid's start; a box with no
+// number for an edge spans the whole grid.
+std::uint8_t lowCell(float cell) {
+    if (!(cell >= 0.0f)) return 0;
+    return static_cast<std::uint8_t>(std::min(cell, static_cast<float>(GRID - 1)));
+}
+std::uint8_t highCell(float cell) {
+    if (!(cell < static_cast<float>(GRID - 1))) return static_cast<std::uint8_t>(GRID - 1);
+    return static_cast<std::uint8_t>(std::max(cell, 0.0f));
 }
 
 }  // namespace
@@ -78,23 +92,93 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
     placeCorners(sf::Vector2f(picture.ax, picture.ay), {x, y}, {sx, sy},
                  static_cast<float>(std::abs(rect.width)), static_cast<float>(std::abs(rect.height)),
                  corners);
-    if (outside(corners, mVisible)) return;
-    float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
-    float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
-    const sf::Vector2f texCoords[4] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const sf::Vector2f& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    const float visibleRight = mVisible.left + mVisible.width, visibleBottom = mVisible.top + mVisible.height;
+    if (right <= mVisible.left || left >= visibleRight || bottom <= mVisible.top || top >= visibleBottom)
+        return;
+    const float marginX = CLEAR_OF_THE_EDGE * mVisible.width, marginY = CLEAR_OF_THE_EDGE * mVisible.height;
 
-    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0});
-    if (mVertices.size() < mCount + 6) mVertices.resize(std::max(2 * mVertices.size(), mCount + 6));
-    // The strip's two triangles, each with its vertices in the order the strip hands them on.
-    sf::Vertex* out = &mVertices[mCount];
-    for (int k : {0, 1, 2, 2, 1, 3}) {
+    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0, 0});
+    if (mBoxes.size() <= mCount) {
+        mBoxes.resize(std::max(2 * mBoxes.size(), mCount + 1));
+        mVertices.resize(6 * mBoxes.size());
+    }
+    float texLeft = static_cast<float>(rect.left), texTop = static_cast<float>(rect.top);
+    float texRight = texLeft + static_cast<float>(rect.width),
+          texBottom = texTop + static_cast<float>(rect.height);
+    const sf::Vector2f texCoords[4] = {
+        {texLeft, texTop}, {texLeft, texBottom}, {texRight, texTop}, {texRight, texBottom}};
+    sf::Vertex* out = &mVertices[6 * mCount];
+    for (int k : STRIP_TRIANGLES) {
         out->position = corners[k];
         out->color = sf::Color::White;
         out->texCoords = texCoords[k];
         ++out;
     }
-    mCount += 6;
-    mRuns.back().count += 6;
+    // Written so that a box with no number for an edge counts as crossing.
+    bool crossing = !(left > mVisible.left + marginX && right < visibleRight - marginX &&
+                      top > mVisible.top + marginY && bottom < visibleBottom - marginY);
+    mBoxes[mCount] = {left, top, right, bottom, crossing};
+    ++mCount;
+    ++mRuns.back().count;
+    mRuns.back().crossing += crossing;
+}
+
+// Each picture goes to the earliest part its order allows: a picture crossing the edge to part 1;
+// any other after the last part of the earlier pictures it may overlap, and to part 2 rather than
+// 1 unless a later picture it may overlap must be drawn in part 1. Pictures sharing a cell keep
+// their order, because every cell sees the parts of its pictures never go down.
+void SpriteBatch::partsOf(const Run& run) {
+    mParts.resize(run.count);
+    mSpans.resize(run.count);
+    // Scaling by one factor keeps the order of edges, so boxes that meet get cells that meet.
+    const float across = static_cast<float>(GRID) / mVisible.width,
+                down = static_cast<float>(GRID) / mVisible.height;
+    mCells.assign(GRID * GRID, 2);
+    // From the last picture back: the latest part each may go to.
+    for (std::size_t k = run.count; k-- > 0;) {
+        const Box& box = mBoxes[run.first + k];
+        CellSpan& c = mSpans[k];
+        c = {lowCell((box.left - mVisible.left) * across), highCell((box.right - mVisible.left) * across),
+             lowCell((box.top - mVisible.top) * down), highCell((box.bottom - mVisible.top) * down)};
+        Part latest = 2;
+        if (box.crossesTheEdge) {
+            latest = 1;
+        } else {
+            for (int y = c.y0; y <= c.y1; ++y)
+                for (int x = c.x0; x <= c.x1; ++x) latest = std::min(latest, mCells[y * GRID + x]);
+        }
+        mParts[k] = latest;
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) mCells[y * GRID + x] = std::min(mCells[y * GRID + x], latest);
+    }
+    mCells.assign(GRID * GRID, 0);
+    for (std::size_t k = 0; k < run.count; ++k) {
+        const CellSpan& c = mSpans[k];
+        Part earliest = 0;
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) earliest = std::max(earliest, mCells[y * GRID + x]);
+        Part part = mBoxes[run.first + k].crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
+        mParts[k] = part;
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) mCells[y * GRID + x] = std::max(mCells[y * GRID + x], part);
+    }
+}
+
+void SpriteBatch::drawParted(const Run& run, const sf::RenderStates& states) {
+    partsOf(run);
+    if (mParted.size() < 6 * run.count) mParted.resize(6 * run.count);
+    sf::Vertex* out = mParted.data();
+    for (Part part = 0; part <= 2; ++part)
+        for (std::size_t k = 0; k < run.count; ++k)
+            if (mParts[k] == part) out = std::copy_n(&mVertices[6 * (run.first + k)], 6, out);
+    mTarget->draw(mParted.data(), 6 * run.count, sf::Triangles, states);
 }
 
 void SpriteBatch::drawable(const sf::Drawable& drawable) {
@@ -106,7 +190,10 @@ void SpriteBatch::drawable(const sf::Drawable& drawable) {
 void SpriteBatch::flush(sf::RenderStates states) {
     for (const Run& run : mRuns) {
         states.texture = run.texture;
-        mTarget->draw(&mVertices[run.first], run.count, sf::Triangles, states);
+        if (run.crossing > 0 && run.crossing * PICTURES_A_CROSSING_ONE <= run.count)
+            drawParted(run, states);
+        else
+            mTarget->draw(&mVertices[6 * run.first], 6 * run.count, sf::Triangles, states);
     }
     mCount = 0;
     mRuns.clear();

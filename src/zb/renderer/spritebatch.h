@@ -1,11 +1,19 @@
 #pragma once
 // Pictures gathered and drawn in as few calls as their textures and order allow: consecutive
 // pictures on one texture form a run, and a run is one vertex array and one draw call. Each
-// picture becomes the two triangles a sprite is drawn as, its corners transformed on the CPU by
-// the same float operations as the library's own transform, exactly as the library pre-transforms
-// a single sprite's four vertices before drawing it, so every vertex lands where one call per
-// picture puts it and the pixels are the same. A picture lying wholly outside the target's view is left out:
-// it would cover no pixel.
+// picture's corners are transformed on the CPU by the same float operations as the library's own
+// transform, exactly as the library pre-transforms a single sprite's four vertices before drawing
+// it, so every vertex lands where one call per picture puts it and the pixels are the same. A
+// picture lying wholly outside the target's view is left out: it would cover no pixel.
+//
+// A software renderer clips, on the calling thread, every triangle that crosses the edge of the
+// viewport, and one such triangle sends the whole stretch of vertices around it down its slow
+// clipping path. So each run is drawn in three parts, each in the run's own order: the pictures
+// that can go before every picture crossing the edge, then the crossing ones with any picture
+// that must lie between two of them, then the rest. Pictures that may overlap (their boxes share
+// a cell of a grid over the view) keep their order, so every pixel is blended in the same order,
+// and each picture is still the sprite's two triangles, vertex for vertex. A run with many
+// pictures crossing the edge is drawn in its own order: most of it would have to lie among them.
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/Vertex.hpp>
@@ -45,18 +53,41 @@ public:
     std::size_t pendingRuns() const { return mRuns.size(); }
 
 private:
+    // The box around a picture's corners.
+    struct Box {
+        float left, top, right, bottom;
+        bool crossesTheEdge;
+    };
     struct Run {
         const sf::Texture* texture;
-        std::size_t first, count;  // vertices
+        std::size_t first, count;  // pictures
+        std::size_t crossing;      // of them, those crossing the edge
     };
+    // Where each picture of a run is drawn: 0 before the pictures crossing the edge, 1 among them,
+    // 2 after them.
+    using Part = std::uint8_t;
+
+    // The cells of the grid over the view that a box covers, each bound inclusive.
+    struct CellSpan {
+        std::uint8_t x0, x1, y0, y1;
+    };
+
+    void partsOf(const Run& run);
+    // Draws the run's triangles part after part.
+    void drawParted(const Run& run, const sf::RenderStates& states);
 
     sf::RenderTarget* mTarget = nullptr;
     sf::FloatRect mVisible;  // view units
-    // Vertices are written in place over the ones an earlier frame left: only the first mCount
-    // are gathered, so a frame constructs no vertex once the array has grown to its size.
-    std::vector<sf::Vertex> mVertices;
+    // Pictures are written in place over the ones an earlier frame left: only the first mCount
+    // are gathered, so a frame constructs no vertex once the arrays have grown to their size.
+    std::vector<sf::Vertex> mVertices;  // six a picture
+    std::vector<Box> mBoxes;
     std::size_t mCount = 0;
     std::vector<Run> mRuns;
+    std::vector<Part> mParts;
+    std::vector<CellSpan> mSpans;
+    std::vector<Part> mCells;
+    std::vector<sf::Vertex> mParted;  // a parted run's vertices in the order drawn
 };
 
 }  // namespace zb

@@ -5,10 +5,13 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Transformable.hpp>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "zb/renderer/sprite.h"
+#include "zb/renderer/visiblearea.h"
 
 namespace {
 
@@ -193,6 +196,117 @@ TEST_F(SpriteBatchTest, PicturesWhollyOutsideTheViewAreLeftOut) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(differing({{0, p, 0, c.x, c.y, 0.5f, 0.5f}}), 0u);
         EXPECT_EQ(runs, c.kept ? 1u : 0u);
+    }
+}
+
+// Targets the size of the benchmark's windows and odd ones, views zoomed in and rotated, some over
+// part of the target only.
+struct ViewCase {
+    const char* what;
+    sf::Vector2u size;
+    float zoom;      // pixels a view unit
+    float rotation;  // degrees
+    sf::FloatRect viewport;
+    int pictures = 3000;
+    bool alongTheEdges = false;  // else over the view and a fifth of it beyond every edge
+    sf::Vector2f centre = {13.37f, -4.21f};
+};
+const ViewCase VIEWS[] = {
+    {"800 x 600, zoom 3", {800, 600}, 24.0f, 0.0f, {0, 0, 1, 1}},
+    {"1920 x 1080, zoom 1", {1920, 1080}, 8.0f, 0.0f, {0, 0, 1, 1}},
+    {"800 x 600, zoom 2, rotated", {800, 600}, 16.0f, 30.0f, {0, 0, 1, 1}},
+    {"1920 x 1080, zoom 4, a quarter turn", {1920, 1080}, 32.0f, 90.0f, {0, 0, 1, 1}},
+    {"800 x 600, zoom 1, over part of it", {800, 600}, 8.0f, 0.0f, {0.25f, 0.1f, 0.5f, 0.6f}},
+    {"801 x 601, zoom 3", {801, 601}, 24.0f, 0.0f, {0, 0, 1, 1}},
+    // Crowds across the edges, where the pictures crossing them and those inside overlap most.
+    {"1920 x 1080, zoom 1, along the edges",
+     {1920, 1080},
+     8.0f,
+     0.0f,
+     {0, 0, 1, 1},
+     40000,
+     true,
+     {61.7f, 93.1f}},
+    {"800 x 600, zoom 3, along the edges",
+     {800, 600},
+     24.0f,
+     0.0f,
+     {0, 0, 1, 1},
+     20000,
+     true,
+     {-5.55f, 2.9f}},
+};
+
+sf::View zoomedView(const ViewCase& c) {
+    sf::Vector2f pixels(c.viewport.width * static_cast<float>(c.size.x),
+                        c.viewport.height * static_cast<float>(c.size.y));
+    sf::View view(c.centre, pixels / c.zoom);
+    view.setRotation(c.rotation);
+    view.setViewport(c.viewport);
+    return view;
+}
+
+// Thousands of pictures of every kind on three sheets, as a swarm fills a frame: mirrored, at
+// positions between pixels and on whole texture pixels, at two scales, overlapping, many across
+// the view's edge. The batch gives every pixel that one sprite per
+// picture gives.
+TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
+    sf::Texture sheets[3];
+    for (unsigned s = 0; s < 3; ++s) {
+        sf::Image image;
+        image.create(128, 64);
+        for (unsigned y = 0; y < 64; ++y)
+            for (unsigned x = 0; x < 128; ++x) {
+                unsigned alpha = (x + y) % 5 ? 255 : (x * y) % 3 * 100;  // some half see-through
+                image.setPixel(
+                    x, y,
+                    sf::Color(static_cast<sf::Uint8>(2 * x), static_cast<sf::Uint8>(4 * y),
+                              static_cast<sf::Uint8>(x * y + 80 * s), static_cast<sf::Uint8>(alpha)));
+            }
+        ASSERT_TRUE(sheets[s].loadFromImage(image));
+    }
+    for (const ViewCase& c : VIEWS) {
+        SCOPED_TRACE(c.what);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(c.size.x, c.size.y));
+        sf::View view = zoomedView(c);
+        target.setView(view);
+        sf::FloatRect seen = zb::visibleArea(target);
+        std::minstd_rand random(7);
+        std::uniform_real_distribution<float> across(seen.left - 0.2f * seen.width,
+                                                     seen.left + 1.2f * seen.width),
+            down(seen.top - 0.2f * seen.height, seen.top + 1.2f * seen.height), band(-1.0f, 1.0f);
+        std::vector<Placed> pictures;
+        for (int k = 0; k < c.pictures; ++k) {
+            float x = across(random), y = down(random);
+            if (c.alongTheEdges && k % 2)
+                x = (k % 4 == 1 ? seen.left : seen.left + seen.width) + band(random);
+            if (c.alongTheEdges && k % 2 == 0)
+                y = (k % 4 == 0 ? seen.top : seen.top + seen.height) + band(random);
+            if (k % 3 == 0) x = std::floor(8.0f * x) / 8.0f, y = std::floor(8.0f * y) / 8.0f;
+            float scale = k % 7 ? 0.125f : 0.25f;
+            pictures.push_back({k / 400 % 3, picture(20 * (k % 5), 10 * (k % 4), 12, 10, k % 6, k % 4 * 3),
+                                static_cast<std::uint32_t>(random() % 4), x, y, scale, scale});
+        }
+        sf::Image plain, batched;
+        for (bool batching : {false, true}) {
+            target.setView(view);
+            target.clear(BACKGROUND);
+            zb::SpriteBatch batch;
+            zb::TargetSink direct(target);
+            batch.begin(target);
+            zb::SpriteSink& sink = batching ? static_cast<zb::SpriteSink&>(batch) : direct;
+            for (const Placed& p : pictures)
+                sink.picture(sheets[p.sheet], p.picture, p.flip, p.x, p.y, p.sx, p.sy);
+            batch.flush();
+            target.display();
+            (batching ? batched : plain) = target.getTexture().copyToImage();
+        }
+        unsigned differing = 0;
+        for (unsigned y = 0; y < c.size.y; ++y)
+            for (unsigned x = 0; x < c.size.x; ++x)
+                differing += plain.getPixel(x, y) != batched.getPixel(x, y);
+        EXPECT_EQ(differing, 0u);
     }
 }
 
