@@ -60,6 +60,29 @@ void SpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, f
     renderSpriteDriver(lookup(handle)->driver, x, y, sx, sy, sink, *mSprites, *mTextures);
 }
 
+void SpriteSystem::renderSprites(SpriteSink& sink, float sx, float sy,
+                                 const std::vector<SpriteAnchor>& anchors) {
+    // The id of no sprite, for which getSprite gives null.
+    unsigned spriteId = InvalidID;
+    const Sprite* sprite = nullptr;
+    unsigned textureId = InvalidID;
+    const sf::Texture* texture = nullptr;  // null until the first picture's sheet is looked up
+    for (const SpriteAnchor& anchor : anchors) {
+        const SpriteDriver& driver = lookup(anchor.handle)->driver;
+        if (driver.sprite != spriteId) {
+            spriteId = driver.sprite;
+            sprite = mSprites->getSprite(spriteId);
+        }
+        SpritePicture picture;
+        if (!sprite || !pictureOf(*sprite, driver.frame, picture)) continue;
+        if (!texture || picture.texture != textureId) {
+            textureId = picture.texture;
+            texture = mTextures->get(textureId);
+        }
+        sink.picture(*texture, picture, sprite->flip, anchor.x, anchor.y, sx, sy);
+    }
+}
+
 void SpriteSystem::debugRenderAll(int, int, int, bool) { LOG_FATAL(log) << "Unimplemented!"; }
 
 sf::IntRect renderSpriteDriver(SpriteDriver& driver, float x, float y, float sx, float sy,
