@@ -13,7 +13,13 @@ SpriteSystem::SpriteSystem(sf::RenderTarget* window, EntitySystem* entities, Spr
         << "the sprite system needs an entity system, sprites and textures";
 }
 
-void SpriteSystem::attach(unsigned handle, unsigned entity) { lookup(handle)->entity = entity; }
+// A record may be added where a removed one's copy was left: it starts afresh.
+void SpriteSystem::attach(unsigned handle, unsigned entity) {
+    SpriteData& record = *lookup(handle);
+    record = SpriteData{};
+    record.id = handle;
+    record.entity = entity;
+}
 
 void SpriteSystem::update(Pass pass, double dt) {
     if (pass == PASS_SNAPSHOT) {

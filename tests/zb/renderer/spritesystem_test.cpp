@@ -123,6 +123,23 @@ TEST_F(SpriteSystemTest, TheSpriteIsTakenFromTheEntityOnceOnly) {
     EXPECT_EQ(driver(handle).frame, 3);
 }
 
+TEST_F(SpriteSystemTest, ARecordAddedAfterARemovalStartsAfresh) {
+    unsigned first = animation("first", true, 4);
+    unsigned second = animation("second", true, 2);
+    unsigned removed = withSprite(first);
+    unsigned last = withSprite(first);
+    frame(0.5);
+    // The last record moves into the hole; its old place keeps a copy until reused.
+    system.remove(removed);
+    unsigned fresh = withSprite(second);
+    EXPECT_EQ(driver(fresh).sprite, InvalidID) << "before its first pass 0";
+    frame(0.25);
+    EXPECT_EQ(driver(fresh).sprite, second);
+    EXPECT_EQ(driver(fresh).frame, 1);
+    EXPECT_EQ(driver(fresh).time, 0.25);
+    EXPECT_EQ(driver(last).frame, 3) << "the moved record goes on";
+}
+
 TEST_F(SpriteSystemTest, AnIdNamingNoSpriteNeverPlays) {
     unsigned handle = withSprite(77);
     frame(0.5);
