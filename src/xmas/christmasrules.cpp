@@ -31,14 +31,17 @@ void removeEverywhere(zb::EntitySystem& entities, unsigned entity) {
     entities.remove(entity);
 }
 
-// Each velocity is drawn in order, vx before vy, so the random sequence is the same every run.
+// Each velocity is drawn in order, vx before vy, so the random sequence is the same every run. The
+// velocities are reached only when they change: most moonbugs, in the air and far from the
+// player, keep theirs.
 void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
     unsigned x = at.get<unsigned>(bug, Slot::X);
     bool& onGround = at.get<bool>(bug, Slot::ON_GROUND);
-    float& vx = at.get<float>(bug, Slot::VX);
-    float& vy = at.get<float>(bug, Slot::VY);
     bool left = withinColumnsLeft(x, p.x, MOONBUG_FLEE_COLUMNS);
     bool right = !left && withinColumnsRight(x, p.x, MOONBUG_FLEE_COLUMNS);
+    if (!onGround && !left && !right) return;
+    float& vx = at.get<float>(bug, Slot::VX);
+    float& vy = at.get<float>(bug, Slot::VY);
     if (onGround) {
         onGround = false;
         if (left || right) {
@@ -57,6 +60,11 @@ void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
 
 }  // namespace
 
+zb::WorldPosition positionOf(zb::Entity& bug, MoonbugAttributes& at) {
+    return {at.get<unsigned>(bug, Slot::X), at.get<unsigned>(bug, Slot::Y), at.get<float>(bug, Slot::DX),
+            at.get<float>(bug, Slot::DY)};
+}
+
 void placeMoonbug(zb::Entity& moonbug) {
     const zb::AttReg& a = *zb::AttReg::sAttReg;
     double side = zb::random(0, 1);
@@ -70,7 +78,10 @@ void placeMoonbug(zb::Entity& moonbug) {
 void prefetchAhead(const std::vector<Moonbug>& moonbugs, std::vector<Moonbug>::const_iterator at,
                    AttributeAccess access) {
     constexpr std::ptrdiff_t AHEAD = 8;
-    if (access == AttributeAccess::Slots && moonbugs.end() - at > AHEAD) at[AHEAD].attributes.prefetch();
+    if (access != AttributeAccess::Slots || moonbugs.end() - at <= AHEAD) return;
+    // What every moonbug's rules and drawing read: only a few, landed or fleeing, need velocities.
+    for (Slot slot : {Slot::X, Slot::Y, Slot::DX, Slot::DY, Slot::ON_GROUND})
+        at[AHEAD].attributes.prefetch(slot);
 }
 
 zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, AttributeAccess access) {
@@ -83,7 +94,9 @@ zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, Attribut
 }
 
 bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
-                  bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access) {
+                  bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access,
+                  std::vector<MoonbugPlace>* places) {
+    if (places) places->clear();
     bool caught = false;
     for (auto it = moonbugs.begin(); it != moonbugs.end();) {
         prefetchAhead(moonbugs, it, access);
@@ -96,6 +109,7 @@ bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, co
             continue;
         }
         fly(bug, it->attributes, p);
+        if (places) places->push_back({positionOf(bug, it->attributes), it->spriteComponent});
         ++it;
     }
     return caught;

@@ -27,29 +27,41 @@ struct Moonbug {
     MoonbugAttributes attributes;  // kept from frame to frame while the entity's record stays put
 };
 
+// Where the rules left a moonbug still free, for the drawing of the same frame: its position
+// (flight changes only velocities, so it is where physics put it) and its sprite.
+struct MoonbugPlace {
+    zb::WorldPosition at;
+    unsigned spriteComponent = 0;
+};
+
 // How the rules and the drawing reach a moonbug's attributes: through its slots, filled again
 // whenever its entity's record moved, or through the entity's map at every use, the plain way,
 // kept as the reference the slots are checked and measured against. Both give the same results.
 enum class AttributeAccess { Slots, Map };
 
-// Through the slots, asks the cache for the attributes of the moonbug a few places after `at`:
-// each moonbug's first touch misses it otherwise (not in the plain way, the reference). Changes
-// nothing, even where the slots are stale or empty.
+// Through the slots, asks the cache for the position and footing of the moonbug a few places
+// after `at`: each moonbug's first touch misses it otherwise (not in the plain way, the
+// reference). Changes nothing, even where the slots are stale or empty.
 void prefetchAhead(const std::vector<Moonbug>& moonbugs, std::vector<Moonbug>::const_iterator at,
                    AttributeAccess access);
 
 // The moonbug's entity record, its slots ready for it the given way.
 zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, AttributeAccess access);
 
+// The moonbug's x, y, dx, dy as a position, through its slots.
+zb::WorldPosition positionOf(zb::Entity& bug, MoonbugAttributes& at);
+
 // Places a fresh moonbug 30 to 50 columns to one side of the player's start and up to 30 rows
 // above it: three random draws, side, distance, height, in that order.
 void placeMoonbug(zb::Entity& moonbug);
 
 // Catching and flight for one frame, with the player snapshot p. A caught moonbug leaves every
-// system, the entity system and the list. Returns true when one was caught.
+// system, the entity system and the list. Returns true when one was caught. With `places`, they
+// are refilled with the place of every moonbug left in the list, in its order.
 bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
                   bool netSwinging, bool facingRight, int& moonbugsCaught,
-                  AttributeAccess access = AttributeAccess::Slots);
+                  AttributeAccess access = AttributeAccess::Slots,
+                  std::vector<MoonbugPlace>* places = nullptr);
 
 // The lit tree jumps whenever it stands on the ground.
 void hopTree(zb::Entity& tree);

@@ -41,6 +41,7 @@ void Game::huntAndGatherMoonbugs(zb::SpriteBatch& batch) {
     G->window->setView(mState.view);
     batch.begin(*G->window);
     gatherMoonbugs(batch);
+    mMoonbugPlacesFresh = false;
 }
 
 FrameDrawing& Game::frameDrawing() {
@@ -58,6 +59,7 @@ void Game::draw(const zb::WorldPosition& p) {
         if (step.view == FrameView::World && zb::isEmptyView(mState.view)) continue;
         (this->*step.draw)(drawing, p);
     }
+    mMoonbugPlacesFresh = false;
     // Start-up has the first frame read the blocks' colour through the white texel, which shows it
     // sooner; later frames fill faster without it.
     G->renderSystem->setFlatColourThroughTexel(false);
@@ -109,18 +111,38 @@ void Game::drawMoonbugs(FrameDrawing& drawing, const zb::WorldPosition&) {
 }
 
 void Game::gatherMoonbugs(zb::SpriteSink& sink) {
+    // A marker goes between one sprite and the next, so with markers each moonbug is drawn alone.
+    if (mMoonbugPlacesFresh && !mState.showPivots) {
+        drawPlacedMoonbugs(sink);
+        return;
+    }
     for (auto it = mState.moonbugs.begin(); it != mState.moonbugs.end(); ++it) {
         Moonbug& bug = *it;
         prefetchAhead(mState.moonbugs, it, attributeAccess);
-        zb::WorldPosition q =
-            positionOf(moonbugRecord(*G->entitySystem, bug, attributeAccess), bug.attributes);
-        drawSprite(sink, bug.spriteComponent, q, 0.0f);
-        if (!mState.showPivots) continue;
-        float half = MOONBUG_MARKER_SIDE / 2;
-        sink.drawable(zb::flatRectangle(placed(q) - sf::Vector2f(half, half),
-                                        sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
-                                        sf::Color(255, 255, 255, 100)));
+        drawMoonbug(sink, bug.spriteComponent,
+                    positionOf(moonbugRecord(*G->entitySystem, bug, attributeAccess), bug.attributes));
     }
+}
+
+// Each anchor where placed() puts it, the camera read once.
+void Game::drawPlacedMoonbugs(zb::SpriteSink& sink) {
+    const zb::Camera& camera = *G->camera;
+    unsigned chunkX = camera.getChunkX(), chunkY = camera.getChunkY();
+    float mirror = 2 * camera.getChunkRelativePosition().y;
+    mMoonbugAnchors.clear();
+    for (const MoonbugPlace& bug : mMoonbugPlaces)
+        mMoonbugAnchors.push_back({bug.spriteComponent, zb::chunkRelative(bug.at.x, bug.at.dx, chunkX),
+                                   mirror - zb::chunkRelative(bug.at.y, bug.at.dy, chunkY)});
+    G->spriteSystem->renderSprites(sink, SPRITE_SCALE, SPRITE_SCALE, mMoonbugAnchors);
+}
+
+void Game::drawMoonbug(zb::SpriteSink& sink, unsigned component, const zb::WorldPosition& q) {
+    drawSprite(sink, component, q, 0.0f);
+    if (!mState.showPivots) return;
+    float half = MOONBUG_MARKER_SIDE / 2;
+    sink.drawable(zb::flatRectangle(placed(q) - sf::Vector2f(half, half),
+                                    sf::Vector2f(MOONBUG_MARKER_SIDE, MOONBUG_MARKER_SIDE),
+                                    sf::Color(255, 255, 255, 100)));
 }
 
 void Game::drawPropsInFront(FrameDrawing& drawing, const zb::WorldPosition&) {

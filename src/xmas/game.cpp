@@ -66,8 +66,10 @@ zb::WorldPosition Game::playerSnapshot() { return positionOf(*G->entitySystem->l
 
 void Game::applyRules(const zb::WorldPosition& p) {
     bool facingRight = G->controller->lookup(0)->facing == Facing::FacingRight;
+    bool leavePlaces = attributeAccess == AttributeAccess::Slots;
     bool caught = huntMoonbugs(*G->entitySystem, mState.moonbugs, p, mState.netSwinging, facingRight,
-                               G->moonbugsCaught, attributeAccess);
+                               G->moonbugsCaught, attributeAccess, leavePlaces ? &mMoonbugPlaces : nullptr);
+    mMoonbugPlacesFresh = leavePlaces;
     if (!mState.xmasTreeLit) {
         if (!caught || G->moonbugsCaught < MOONBUGS_NEEDED) return;
         teleportHome();
@@ -94,12 +96,6 @@ zb::WorldPosition positionOf(zb::Entity& entity) {
     const zb::AttReg& a = *zb::AttReg::sAttReg;
     return {entity.attrib<unsigned>(a.x), entity.attrib<unsigned>(a.y), entity.attrib<float>(a.dx),
             entity.attrib<float>(a.dy)};
-}
-
-zb::WorldPosition positionOf(zb::Entity& entity, zb::PhysicsAttributes& slots) {
-    using Slot = zb::PhysicsAttributes::Slot;
-    return {slots.get<unsigned>(entity, Slot::X), slots.get<unsigned>(entity, Slot::Y),
-            slots.get<float>(entity, Slot::DX), slots.get<float>(entity, Slot::DY)};
 }
 
 void setPosition(zb::Entity& entity, const zb::WorldPosition& p) {

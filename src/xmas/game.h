@@ -10,6 +10,7 @@
 #include "xmas/house.h"
 #include "xmas/liveinput.h"
 #include "xmas/loopstate.h"
+#include "zb/renderer/spritesystem.h"
 #include "zb/world/worldposition.h"
 
 namespace xmas {
@@ -103,6 +104,9 @@ private:
     void drawMoonbugs(FrameDrawing& drawing, const zb::WorldPosition& p);
     // The moonbugs and, with pivots shown, their markers, into the sink.
     void gatherMoonbugs(zb::SpriteSink& sink);
+    void drawMoonbug(zb::SpriteSink& sink, unsigned component, const zb::WorldPosition& q);
+    // The moonbugs where this step's rules left them, all together.
+    void drawPlacedMoonbugs(zb::SpriteSink& sink);
     void drawPropsInFront(FrameDrawing& drawing, const zb::WorldPosition& p);
     void drawOverlay(FrameDrawing& drawing, const zb::WorldPosition& p);
     void drawProps(zb::SpriteSink& sink, PropLayer layer);
@@ -110,6 +114,12 @@ private:
 
     LiveInput mInput;
     LoopState mState;
+    // Where this step's rules left the moonbugs, read by its drawing instead of their attributes.
+    // Fresh only from rules that read through the slots to the end of the same step's drawing: a
+    // redraw, and any drawing after rules through the maps, reads the attributes.
+    std::vector<MoonbugPlace> mMoonbugPlaces;
+    bool mMoonbugPlacesFresh = false;
+    std::vector<zb::SpriteAnchor> mMoonbugAnchors;  // the drawing's own, kept for its room
     BatchedDrawing mBatched;
     OneCallEachDrawing mOneCallEach;
 };
@@ -119,9 +129,8 @@ private:
 // is the reverse of their creation.
 void shutDown(std::unique_ptr<Game> game);
 
-// The entity's x, y, dx, dy as a position; the second through the entity's slots.
+// The entity's x, y, dx, dy as a position.
 zb::WorldPosition positionOf(zb::Entity& entity);
-zb::WorldPosition positionOf(zb::Entity& entity, zb::PhysicsAttributes& slots);
 void setPosition(zb::Entity& entity, const zb::WorldPosition& p);
 
 }  // namespace xmas

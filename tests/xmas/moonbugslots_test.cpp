@@ -2,7 +2,8 @@
 // sequence, is played once with the rules and the drawing reading the attribute maps and once
 // through the slots, in a crowd where the net catches a moonbug on most frames (each catch moves
 // another entity's record into the hole), and every frame's moonbugs, catches, log and picture
-// must agree bit for bit.
+// must agree bit for bit. Through the slots, a step's drawing shows the moonbugs where its rules
+// left them; a redraw after the moonbugs moved must show them where they are now.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Texture.hpp>
@@ -56,7 +57,9 @@ protected:
             heldKeys = {frame < FRAMES / 2 ? sf::Keyboard::D : sf::Keyboard::A};
             step();
             run.frames.push_back(snapshot());
-            if (frame % PICTURE_PERIOD == 0) run.pictures.push_back(picture());
+            if (frame % PICTURE_PERIOD != 0) continue;
+            run.pictures.push_back(picture());
+            run.pictures.push_back(movedAndRedrawn());
         }
         run.log = logText.str();
         return run;
@@ -80,6 +83,19 @@ protected:
                                        bits(e.attrib<float>(a.gv)), e.attrib<bool>(a.on_ground)});
         }
         return words;
+    }
+
+    // Every moonbug two columns to the right, the frame drawn again, and the moonbugs put back.
+    sf::Image movedAndRedrawn() {
+        auto shift = [this](unsigned columns) {
+            for (const xmas::Moonbug& bug : state().moonbugs)
+                xmas::G->entitySystem->lookup(bug.entity)->attrib<unsigned>(att().x) += columns;
+        };
+        shift(2);
+        game->redraw();
+        sf::Image moved = picture();
+        shift(-2u);
+        return moved;
     }
 
     sf::Image picture() {

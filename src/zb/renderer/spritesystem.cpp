@@ -13,7 +13,13 @@ SpriteSystem::SpriteSystem(sf::RenderTarget* window, EntitySystem* entities, Spr
         << "the sprite system needs an entity system, sprites and textures";
 }
 
-void SpriteSystem::attach(unsigned handle, unsigned entity) { lookup(handle)->entity = entity; }
+// A record may be added where a removed one's copy was left: it starts afresh.
+void SpriteSystem::attach(unsigned handle, unsigned entity) {
+    SpriteData& record = *lookup(handle);
+    record = SpriteData{};
+    record.id = handle;
+    record.entity = entity;
+}
 
 void SpriteSystem::update(Pass pass, double dt) {
     if (pass == PASS_SNAPSHOT) {
@@ -58,6 +64,29 @@ void SpriteSystem::renderSprite(float sx, float sy, float x, float y, unsigned h
 
 void SpriteSystem::renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle) {
     renderSpriteDriver(lookup(handle)->driver, x, y, sx, sy, sink, *mSprites, *mTextures);
+}
+
+void SpriteSystem::renderSprites(SpriteSink& sink, float sx, float sy,
+                                 const std::vector<SpriteAnchor>& anchors) {
+    // The id of no sprite, for which getSprite gives null.
+    unsigned spriteId = InvalidID;
+    const Sprite* sprite = nullptr;
+    unsigned textureId = InvalidID;
+    const sf::Texture* texture = nullptr;  // null until the first picture's sheet is looked up
+    for (const SpriteAnchor& anchor : anchors) {
+        const SpriteDriver& driver = lookup(anchor.handle)->driver;
+        if (driver.sprite != spriteId) {
+            spriteId = driver.sprite;
+            sprite = mSprites->getSprite(spriteId);
+        }
+        SpritePicture picture;
+        if (!sprite || !pictureOf(*sprite, driver.frame, picture)) continue;
+        if (!texture || picture.texture != textureId) {
+            textureId = picture.texture;
+            texture = mTextures->get(textureId);
+        }
+        sink.picture(*texture, picture, sprite->flip, anchor.x, anchor.y, sx, sy);
+    }
 }
 
 void SpriteSystem::debugRenderAll(int, int, int, bool) { LOG_FATAL(log) << "Unimplemented!"; }

@@ -2,6 +2,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <string>
+#include <vector>
 
 #include "zb/renderer/spritemanager.h"
 #include "zb/renderer/spritesink.h"
@@ -18,6 +19,12 @@ struct SpriteDriver {
     bool playing = false;
     int frame = 0;
     double time = 0.0;  // seconds since the animation started
+};
+
+// A record to draw and where its anchor goes.
+struct SpriteAnchor {
+    unsigned handle = 0;
+    float x = 0.0f, y = 0.0f;
 };
 
 struct SpriteData {
@@ -45,6 +52,9 @@ public:
     void renderSprite(float sx, float sy, float x, float y, unsigned handle, bool showPivots);
     // The same, sent to `sink` instead of straight into the window.
     void renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle);
+    // Each record at its anchor in turn, as renderSprite to `sink` draws them one by one; a sprite
+    // and its sheet are looked up once for a run of records that show the same one.
+    void renderSprites(SpriteSink& sink, float sx, float sy, const std::vector<SpriteAnchor>& anchors);
     // Not available: a call is fatal.
     void debugRenderAll(int, int, int, bool);
 

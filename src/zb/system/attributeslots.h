@@ -40,6 +40,8 @@ struct AttributeSlots {
     void prefetch() const {
         for (AttributeValue* v : values) __builtin_prefetch(v, 1);
     }
+    // The same for one slot's node.
+    void prefetch(std::size_t slot) const { __builtin_prefetch(values[slot], 1); }
 
     void clear() { owner = nullptr; }
 

@@ -1,7 +1,6 @@
 #include "zb/world/camera.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace zb {
 
@@ -30,12 +29,6 @@ bool isEmptyView(const sf::View& view) {
 }
 
 namespace {
-
-// One axis: the block's distance from the camera chunk's origin, as a signed 32-bit number.
-float chunkRelative(unsigned block, float offset, unsigned cameraChunk) {
-    std::uint32_t k = (((block >> 8) - cameraChunk) << 8) + (block & 255);
-    return static_cast<float>(static_cast<std::int32_t>(k)) + offset;
-}
 
 void worldAxis(float v, unsigned cameraChunk, unsigned& block, float& offset) {
     double whole;

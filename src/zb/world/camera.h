@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <cstdint>
 
 #include "zb/world/worldposition.h"
 
@@ -51,6 +52,13 @@ private:
 // Whether the view has no area. It shows no world, and no pixel maps to a point of it: the
 // conversions below give NaN for one.
 bool isEmptyView(const sf::View& view);
+
+// One axis of a block and its offset relative to the origin of the camera's chunk `cameraChunk`
+// on that axis: the block's distance from it as a signed 32-bit number, plus the offset.
+inline float chunkRelative(unsigned block, float offset, unsigned cameraChunk) {
+    std::uint32_t k = (((block >> 8) - cameraChunk) << 8) + (block & 255);
+    return static_cast<float>(static_cast<std::int32_t>(k)) + offset;
+}
 
 // p relative to the origin of the camera's chunk: negative left of (below) it, 256 and up right
 // of (above) it.

@@ -123,6 +123,23 @@ TEST_F(SpriteSystemTest, TheSpriteIsTakenFromTheEntityOnceOnly) {
     EXPECT_EQ(driver(handle).frame, 3);
 }
 
+TEST_F(SpriteSystemTest, ARecordAddedAfterARemovalStartsAfresh) {
+    unsigned first = animation("first", true, 4);
+    unsigned second = animation("second", true, 2);
+    unsigned removed = withSprite(first);
+    unsigned last = withSprite(first);
+    frame(0.5);
+    // The last record moves into the hole; its old place keeps a copy until reused.
+    system.remove(removed);
+    unsigned fresh = withSprite(second);
+    EXPECT_EQ(driver(fresh).sprite, InvalidID) << "before its first pass 0";
+    frame(0.25);
+    EXPECT_EQ(driver(fresh).sprite, second);
+    EXPECT_EQ(driver(fresh).frame, 1);
+    EXPECT_EQ(driver(fresh).time, 0.25);
+    EXPECT_EQ(driver(last).frame, 3) << "the moved record goes on";
+}
+
 TEST_F(SpriteSystemTest, AnIdNamingNoSpriteNeverPlays) {
     unsigned handle = withSprite(77);
     frame(0.5);
@@ -137,6 +154,50 @@ TEST_F(SpriteSystemTest, DebugRenderAllIsFatal) {
             system.debugRenderAll(0, 0, 0, false);
         },
         ::testing::ExitedWithCode(1), zbtest::fatalLine("Unimplemented!"));
+}
+
+// Everything a sprite system hands a sink for one picture.
+struct Sent {
+    const sf::Texture* texture;
+    sf::IntRect rect;
+    std::int16_t ax, ay;
+    std::uint32_t flip;
+    float x, y, sx, sy;
+    bool operator==(const Sent& o) const {
+        return texture == o.texture && rect == o.rect && ax == o.ax && ay == o.ay && flip == o.flip &&
+               x == o.x && y == o.y && sx == o.sx && sy == o.sy;
+    }
+};
+
+class RecordingSink final : public zb::SpriteSink {
+public:
+    void picture(const sf::Texture& texture, const zb::SpritePicture& p, std::uint32_t flip, float x, float y,
+                 float sx, float sy) override {
+        sent.push_back({&texture, p.rect, p.ax, p.ay, flip, x, y, sx, sy});
+    }
+    void drawable(const sf::Drawable&) override {}
+
+    std::vector<Sent> sent;
+};
+
+// Runs of one sprite and sprites changing from record to record, on two sheets, one mirrored, one
+// animated at another frame, a frameless animation and an id naming no sprite between them.
+TEST_F(SpriteSystemTest, ManyRecordsAtOnceAreSentAsEachAlone) {
+    kit.sheet("other.png", testSheet());
+    unsigned walking = animation("walking", true, 4);
+    unsigned still =
+        kit.sprite("{name='still', sprite_sheet='other.png', width=2, height=2, frame={x=2, y=0}}");
+    unsigned mirrored = kit.sprite("{name='mirrored', copy_sprite='still', transform=1}");
+    unsigned empty = animation("empty", true, 0);
+    std::vector<zb::SpriteAnchor> anchors;
+    for (unsigned sprite : {walking, walking, still, 77u, still, walking, mirrored, empty, walking, still})
+        anchors.push_back({withSprite(sprite), 1.5f * static_cast<float>(anchors.size()), -2.25f});
+    frame(0.6);
+    RecordingSink together, alone;
+    system.renderSprites(together, 0.125f, 0.5f, anchors);
+    for (const zb::SpriteAnchor& a : anchors) system.renderSprite(alone, 0.125f, 0.5f, a.x, a.y, a.handle);
+    EXPECT_EQ(alone.sent.size(), 8u) << "no picture for the id naming none and the frameless animation";
+    EXPECT_TRUE(together.sent == alone.sent);
 }
 
 // Drawing into a render texture under a display.
