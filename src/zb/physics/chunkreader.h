@@ -23,6 +23,19 @@ public:
         return mFirst + offset;
     }
 
+    // As World::findBlock: null where the chunk does not exist yet, which is then not made.
+    const Block* findBlock(unsigned x, unsigned y) {
+        unsigned offset = (y & 255) * Chunk::CHUNK_SIZE + (x & 255);
+        if (x >> 8 != mChunkX || y >> 8 != mChunkY) {
+            Block* found = mWorld.findBlock(x, y);
+            if (!found) return nullptr;
+            mFirst = found - offset;
+            mChunkX = x >> 8;
+            mChunkY = y >> 8;
+        }
+        return mFirst + offset;
+    }
+
 private:
     World& mWorld;
     Block* mFirst = nullptr;  // block (0, 0) of the chunk below

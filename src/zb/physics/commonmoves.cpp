@@ -39,10 +39,21 @@ bool edgeCells(const BoxEdges& e, int height, unsigned x, unsigned y, EdgeCells&
     return true;
 }
 
-// The cells from `first` to `last` (relative to `origin`) lie in one chunk, without wrapping.
-bool oneChunk(unsigned origin, int first, int last) {
-    unsigned a = origin + static_cast<unsigned>(first), b = origin + static_cast<unsigned>(last);
-    return a <= b && a >> 8 == b >> 8;
+// The part of [first, last] in first's chunk ends at `split`; the rest, if any, is in the next.
+unsigned chunkSplit(unsigned first, unsigned last) { return std::min(last, first | 255u); }
+
+// Every block of columns x0..x1 and rows y0..y1, all in one chunk, holds air. False too when the
+// chunk does not exist yet: this frame then goes to the whole collision, which makes it or not.
+bool airInChunk(ChunkReader& blocks, unsigned x0, unsigned x1, unsigned y0, unsigned y1) {
+    // The blocks right of a block up to its chunk's edge follow it in memory, the rows above it
+    // a chunk's width apart.
+    const Block* row = blocks.findBlock(x0, y0);
+    if (!row) return false;
+    for (unsigned y = y0;; ++y, row += Chunk::CHUNK_SIZE) {
+        for (unsigned c = 0; c <= x1 - x0; ++c)
+            if (row[c] != BL_AIR) return false;
+        if (y == y1) return true;
+    }
 }
 
 constexpr int MOST_COLUMNS = 8;
@@ -53,7 +64,8 @@ constexpr int MOST_ROWS = 16;
 // Every path runs between two points of the boxes before and after the step (edges, corners, the
 // feet point), and the cells a path visits lie between its two end cells; so when every cell of
 // the rectangle around both boxes holds air, no sensor can stop. Without a step no sensor is
-// traced at all. The rectangle lies in one chunk, the chunk of the collision's first read.
+// traced at all. The rectangle may reach into up to four chunks, and is read only where they
+// exist: the whole collision, whose reads lie in the rectangle, would make no chunk then either.
 bool fliesThroughAir(const PhysicsData& d, ChunkReader& blocks) {
     if (d.stepX == 0.0f && d.stepY == 0.0f) return true;
     const WorldPosition& s = d.startPosition;
@@ -71,15 +83,16 @@ bool fliesThroughAir(const PhysicsData& d, ChunkReader& blocks) {
     int bottom = std::min({before.feet, now.feet, before.top, now.top, startY, endY});
     int top = std::max({before.sideTop, now.sideTop, before.top, now.top, startY, endY});
     if (right - left >= MOST_COLUMNS || top - bottom >= MOST_ROWS) return false;
-    if (!oneChunk(s.x, left, right) || !oneChunk(s.y, bottom, top)) return false;
-    unsigned x = s.x + static_cast<unsigned>(left);
-    for (int row = bottom; row <= top; ++row) {
-        // The blocks right of a block up to its chunk's edge follow it in memory.
-        const Block* cells = blocks.getBlock(x, s.y + static_cast<unsigned>(row));
-        for (int c = 0; c <= right - left; ++c)
-            if (cells[c] != BL_AIR) return false;
-    }
-    return true;
+    unsigned x0 = s.x + static_cast<unsigned>(left), x1 = s.x + static_cast<unsigned>(right);
+    unsigned y0 = s.y + static_cast<unsigned>(bottom), y1 = s.y + static_cast<unsigned>(top);
+    if (x0 > x1 || y0 > y1) return false;  // across the coordinates' wrap
+    // Small as it is, the rectangle reaches at most one chunk further each way.
+    unsigned xSplit = chunkSplit(x0, x1), ySplit = chunkSplit(y0, y1);
+    if (!airInChunk(blocks, x0, xSplit, y0, ySplit)) return false;
+    if (xSplit < x1 && !airInChunk(blocks, xSplit + 1, x1, y0, ySplit)) return false;
+    if (ySplit == y1) return true;
+    if (!airInChunk(blocks, x0, xSplit, ySplit + 1, y1)) return false;
+    return xSplit == x1 || airInChunk(blocks, xSplit + 1, x1, ySplit + 1, y1);
 }
 
 namespace {

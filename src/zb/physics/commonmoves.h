@@ -2,8 +2,8 @@
 // The two commonest frames of an actor, answered from the few blocks they read instead of through
 // the sensors: a flight through nothing but air, and a level walk from an air cell to an air cell.
 // Each says false, having changed nothing, for a frame that needs the whole collision, which then
-// runs as usual; its block reads are a beginning of that collision's own, so no chunk is made
-// that the collision would not make.
+// runs as usual. Neither makes a chunk that the collision would not make: the walk's block reads
+// are a beginning of that collision's own, and the flight reads only chunks that exist.
 #include "zb/physics/chunkreader.h"
 #include "zb/physics/physicsdata.h"
 #include "zb/system/entity.h"

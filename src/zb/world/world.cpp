@@ -15,6 +15,16 @@ Block* World::getBlockRow(unsigned int x, unsigned int y, unsigned& count) {
     return getBlock(x, y);
 }
 
+Block* World::findBlock(unsigned int x, unsigned int y) {
+    if (chunkKey(x, y) != mLastKey) {
+        Chunk* chunk = mIndex.find(x >> 8, y >> 8);
+        if (!chunk) return nullptr;
+        mLastBlocks = chunk->blocks.get();
+        mLastKey = chunkKey(x, y);
+    }
+    return &mLastBlocks[(y & 255) * Chunk::CHUNK_SIZE + (x & 255)];
+}
+
 void World::generate(Chunk& chunk) { generateDefaultTerrain(chunk); }
 
 void World::rememberChunk(unsigned cx, unsigned cy) {

@@ -55,6 +55,10 @@ public:
     // Block (x, y) followed by the blocks right of it up to its chunk's right edge, for walking a
     // row without a lookup per block; `count` is how many (1 to 256).
     Block* getBlockRow(unsigned int x, unsigned int y, unsigned& count);
+    // As getBlock in a chunk of the world; null, with no chunk made, in one that has not joined
+    // it (a chunk filled ahead joins at its first getBlock), for a reader that may look further
+    // than getBlock's callers would and must leave the chunks and their order as they would be.
+    Block* findBlock(unsigned int x, unsigned int y);
 
 protected:
     // Fills a fresh all-air chunk whose cx and cy are set; the default terrain has stone, ores

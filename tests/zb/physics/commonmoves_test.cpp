@@ -2,6 +2,7 @@
 // nothing: seeded crowds of boxes of several sizes walk, turn and hop at up to twenty times the
 // normal speed, over the default terrain (caves, slopes, ores) and through rooms with every kind
 // of ramp, stair and ceiling slope, once with the plain collision and once with the default.
+// Rooms also lie across chunk borders, and one is open to chunks that nothing has made yet.
 // Every frame's physics attributes, every message and the chunks made, in their order, must agree
 // bit for bit.
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ struct Scenario {
     unsigned actors;
     double speed;  // time multiplier
     unsigned seed;
+    unsigned originX = ORIGIN_X;  // the picture's bottom-left block
+    unsigned originY = ORIGIN_Y;
 };
 
 // What one run leaves behind: per frame the attributes of every actor as raw words and the
@@ -75,7 +78,7 @@ public:
             mDefault = std::make_unique<ChunkListingWorld<zb::World>>();
             mWorld = mDefault.get();
         } else {
-            mAscii = std::make_unique<ChunkListingWorld<zbtest::AsciiWorld>>(s.picture);
+            mAscii = std::make_unique<ChunkListingWorld<zbtest::AsciiWorld>>(s.picture, s.originX, s.originY);
             mWorld = mAscii.get();
         }
         mPhysics = std::make_unique<zb::PhysicsSystem>(&mEntities, mWorld);
@@ -127,8 +130,8 @@ private:
                 x = 1 + static_cast<unsigned>(mRng() % (columns - 2));
                 y = 1 + static_cast<unsigned>(mRng() % (rows - 2));
             } while (p[rows - 1 - y][x] != '.');
-            x += ORIGIN_X;
-            y += ORIGIN_Y;
+            x += mScenario.originX;
+            y += mScenario.originY;
         }
         e.attrib<unsigned>(att().x) = x;
         e.attrib<unsigned>(att().y) = y;
@@ -203,11 +206,49 @@ const std::vector<std::string> CAVE = {
     "##################################################",
 };
 
+// A floor with a wall on the left, open above and to the right, where the floor ends short of
+// the picture's edge. Placed with its top row and right column across chunk borders (the actors
+// start below and left of them), the chunks above, to the right, at the corner and below the
+// floor are made only when a flight or a fall first reaches them.
+const std::vector<std::string> LEDGE = {
+    "..............................", "#.............................", "#.............................",
+    "#.............................", "#.............................", "#.............................",
+    "#.............................", "###########################...",
+};
+
+// A room bent round a solid block: placed with that block's lower-left corner on a chunk corner,
+// the flights round the bend reach into four chunks, the solid one last.
+const std::vector<std::string> BEND = [] {
+    std::vector<std::string> rows(1, std::string(24, '#'));
+    for (int r = 0; r < 7; ++r) rows.push_back("#..........." + std::string(12, '#'));
+    for (int r = 0; r < 7; ++r) rows.push_back("#" + std::string(22, '.') + "#");
+    rows.push_back(std::string(24, '#'));
+    return rows;
+}();
+
+// The first block of a chunk far from 0, and where a picture starts so that `before` of its
+// columns or rows lie in the chunk before it.
+constexpr unsigned BORDER_X = 0x80000100, BORDER_Y = 0x48000100;
+constexpr unsigned across(unsigned border, unsigned before) { return border - before; }
+
 TEST(CommonMoves, DefaultCollisionGivesThePlainCollisionsFramesBitForBit) {
+    const unsigned ledgeX = across(BORDER_X, static_cast<unsigned>(LEDGE[0].size()) - 1);
+    const unsigned ledgeY = across(BORDER_Y, static_cast<unsigned>(LEDGE.size()) - 1);
     const Scenario scenarios[] = {
-        {"default terrain", {}, 400, 1.0, 1}, {"default terrain at 3x", {}, 200, 3.0, 2},
-        {"cave", CAVE, 120, 1.0, 3},          {"cave at half speed", CAVE, 120, 0.5, 4},
-        {"cave at 10x", CAVE, 120, 10.0, 5},  {"cave at 20x", CAVE, 60, 20.0, 6},
+        {"default terrain", {}, 400, 1.0, 1},
+        {"default terrain at 3x", {}, 200, 3.0, 2},
+        {"cave", CAVE, 120, 1.0, 3},
+        {"cave at half speed", CAVE, 120, 0.5, 4},
+        {"cave at 10x", CAVE, 120, 10.0, 5},
+        {"cave at 20x", CAVE, 60, 20.0, 6},
+        {"cave across a column border", CAVE, 120, 1.0, 7, across(BORDER_X, 20), ORIGIN_Y},
+        {"cave across a row border", CAVE, 120, 1.0, 8, ORIGIN_X, across(BORDER_Y, 5)},
+        {"cave at a chunk corner", CAVE, 120, 1.0, 9, across(BORDER_X, 24), across(BORDER_Y, 5)},
+        {"cave at a chunk corner at 3x", CAVE, 120, 3.0, 10, across(BORDER_X, 12), across(BORDER_Y, 3)},
+        {"bend at a chunk corner", BEND, 80, 1.0, 13, across(BORDER_X, 12), across(BORDER_Y, 8)},
+        {"bend at a chunk corner at 3x", BEND, 80, 3.0, 14, across(BORDER_X, 12), across(BORDER_Y, 8)},
+        {"ledge at a chunk corner", LEDGE, 80, 1.0, 11, ledgeX, ledgeY},
+        {"ledge at a chunk corner at 3x", LEDGE, 80, 3.0, 12, ledgeX, ledgeY},
     };
     constexpr int FRAMES = 600;
     for (const Scenario& s : scenarios) {

@@ -84,6 +84,27 @@ TEST_F(WorldTest, LogsOneLinePerNewChunkInHex) {
     EXPECT_EQ(takeLog(), "");
 }
 
+// findBlock makes no chunk and logs nothing; where the chunk exists it gives getBlock's pointer,
+// and a miss leaves getBlock's previous lookup intact.
+TEST_F(WorldTest, FindBlockFindsTheChunksThatExistAndMakesNone) {
+    EXPECT_EQ(world.findBlock(0x80000004, 0x47FFFF00), nullptr);
+    EXPECT_EQ(takeLog(), "");
+    zb::Block* first = world.getBlock(0x80000004, 0x47FFFF00);
+    zb::Block* other = world.getBlock(0x12345678, 9);
+    EXPECT_NE(takeLog(), "");
+    EXPECT_EQ(world.findBlock(0x80000004, 0x47FFFF00), first);
+    EXPECT_EQ(world.findBlock(0x800000FF, 0x47FFFF01), first + 256 + 251);
+    EXPECT_EQ(world.findBlock(0x80000100, 0x47FFFF00), nullptr) << "the chunk right of it";
+    EXPECT_EQ(world.getBlock(0x80000005, 0x47FFFF00), first + 1);
+    EXPECT_EQ(world.findBlock(0x12345678, 9), other);
+    EXPECT_EQ(world.findBlock(0x7FFFFFFF, 0x47FFFF00), nullptr) << "the chunk left of it";
+    EXPECT_EQ(world.getBlock(0x12345679, 9), other + 1);
+    EXPECT_EQ(takeLog(), "");
+    world.getBlock(0x80000100, 0x47FFFF00);
+    EXPECT_NE(takeLog().find("Generating chunk 800001,47ffff\n"), std::string::npos)
+        << "made at its first getBlock, not before";
+}
+
 TEST_F(WorldTest, SkyAboveTheGroundLineGroundBelow) {
     int airBelow = 0;
     for (unsigned x = 0x80000000; x < 0x80000100; ++x) {
@@ -176,6 +197,17 @@ TEST_F(WorldTest, ChunksFilledAheadJoinAtTheirFirstTouchAsIfGeneratedThere) {
     EXPECT_EQ(aheadLog, plainLog);
     EXPECT_EQ(std::count(plainLog.begin(), plainLog.end(), '\n'), 4);
     EXPECT_TRUE(aheadBlocks == plainBlocks);
+}
+
+// A chunk filled ahead joins the world at its first getBlock, so findBlock does not see it before.
+TEST_F(WorldTest, FindBlockDoesNotSeeAChunkFilledAheadBeforeItsFirstTouch) {
+    AheadWorld ahead;
+    ahead.generateAhead({{3, 5}});
+    EXPECT_EQ(ahead.findBlock(3 << 8, 5 << 8), nullptr);
+    EXPECT_EQ(takeLog(), "");
+    zb::Block* joined = ahead.getBlock(3 << 8, 5 << 8);
+    EXPECT_NE(takeLog().find("Generating chunk 3,5\n"), std::string::npos);
+    EXPECT_EQ(ahead.findBlock(3 << 8, 5 << 8), joined);
 }
 
 // What the fill throws is thrown at the chunk's first touch, after its line, as generate's is;
