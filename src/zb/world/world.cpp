@@ -47,13 +47,11 @@ std::unique_ptr<Chunk> World::allocateChunk(unsigned cx, unsigned cy) {
 void World::fillAhead(const std::vector<ChunkPlace>& places, Fill fill) {
     using Filled = std::promise<std::unique_ptr<Chunk>>;
     auto work = std::make_shared<std::vector<std::pair<ChunkPlace, Filled>>>();
-    std::vector<std::uint64_t> keys;
     for (ChunkPlace place : places) {
         std::uint64_t key = chunkKey(place.cx << 8, place.cy << 8);
         if (mIndex.find(place.cx, place.cy) || mAhead.count(key)) continue;
         work->emplace_back(place, Filled());
         mAhead.emplace(key, work->back().second.get_future());
-        keys.push_back(key);
     }
     if (work->empty()) return;
     try {
@@ -70,7 +68,7 @@ void World::fillAhead(const std::vector<ChunkPlace>& places, Fill fill) {
         }));
     } catch (const std::system_error&) {
         // No thread to be had: the first touches generate the chunks.
-        for (std::uint64_t key : keys) mAhead.erase(key);
+        for (const auto& asked : *work) mAhead.erase(chunkKey(asked.first.cx << 8, asked.first.cy << 8));
     }
 }
 
