@@ -14,31 +14,30 @@ public:
     explicit ChunkReader(World& world) : mWorld(world) {}
 
     Block* getBlock(unsigned x, unsigned y) {
-        unsigned offset = (y & 255) * Chunk::CHUNK_SIZE + (x & 255);
-        if (x >> 8 != mChunkX || y >> 8 != mChunkY) {
-            mFirst = mWorld.getBlock(x, y) - offset;
-            mChunkX = x >> 8;
-            mChunkY = y >> 8;
-        }
-        return mFirst + offset;
+        if (!inChunk(x, y)) remember(mWorld.getBlock(x, y), x, y);
+        return mFirst + offset(x, y);
     }
 
     // As World::findBlock: null where the chunk does not exist yet, which is then not made.
     const Block* findBlock(unsigned x, unsigned y) {
-        unsigned offset = (y & 255) * Chunk::CHUNK_SIZE + (x & 255);
-        if (x >> 8 != mChunkX || y >> 8 != mChunkY) {
-            Block* found = mWorld.findBlock(x, y);
-            if (!found) return nullptr;
-            mFirst = found - offset;
-            mChunkX = x >> 8;
-            mChunkY = y >> 8;
-        }
-        return mFirst + offset;
+        if (inChunk(x, y)) return mFirst + offset(x, y);
+        Block* found = mWorld.findBlock(x, y);
+        if (found) remember(found, x, y);
+        return found;
     }
 
 private:
+    static unsigned offset(unsigned x, unsigned y) { return (y & 255) * Chunk::CHUNK_SIZE + (x & 255); }
+    bool inChunk(unsigned x, unsigned y) const { return x >> 8 == mChunkX && y >> 8 == mChunkY; }
+    // Remembers the chunk of block (x, y), which lies at `block`.
+    void remember(Block* block, unsigned x, unsigned y) {
+        mFirst = block - offset(x, y);
+        mChunkX = x >> 8;
+        mChunkY = y >> 8;
+    }
+
     World& mWorld;
-    Block* mFirst = nullptr;  // block (0, 0) of the chunk below
+    Block* mFirst = nullptr;  // block (0, 0) of the remembered chunk
     unsigned mChunkX = ~0u;   // no chunk has this coordinate: x >> 8 stays below 2^24
     unsigned mChunkY = ~0u;
 };
