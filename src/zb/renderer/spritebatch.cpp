@@ -140,6 +140,10 @@ void SpriteBatch::partsOf(const Run& run) {
     // Scaling by one factor keeps the order of edges, so boxes that meet get cells that meet.
     const float across = static_cast<float>(GRID) / mVisible.width,
                 down = static_cast<float>(GRID) / mVisible.height;
+    auto forEachCell = [this](const CellSpan& c, auto visit) {
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) visit(mCells[y * GRID + x]);
+    };
     mCells.assign(GRID * GRID, 2);
     // From the last picture back: the latest part each may go to.
     for (std::size_t k = run.count; k-- > 0;) {
@@ -148,26 +152,21 @@ void SpriteBatch::partsOf(const Run& run) {
         c = {lowCell((box.left - mVisible.left) * across), highCell((box.right - mVisible.left) * across),
              lowCell((box.top - mVisible.top) * down), highCell((box.bottom - mVisible.top) * down)};
         Part latest = 2;
-        if (box.crossesTheEdge) {
+        if (box.crossesTheEdge)
             latest = 1;
-        } else {
-            for (int y = c.y0; y <= c.y1; ++y)
-                for (int x = c.x0; x <= c.x1; ++x) latest = std::min(latest, mCells[y * GRID + x]);
-        }
+        else
+            forEachCell(c, [&latest](Part cell) { latest = std::min(latest, cell); });
         mParts[k] = latest;
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x) mCells[y * GRID + x] = std::min(mCells[y * GRID + x], latest);
+        forEachCell(c, [latest](Part& cell) { cell = std::min(cell, latest); });
     }
     mCells.assign(GRID * GRID, 0);
     for (std::size_t k = 0; k < run.count; ++k) {
         const CellSpan& c = mSpans[k];
         Part earliest = 0;
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x) earliest = std::max(earliest, mCells[y * GRID + x]);
+        forEachCell(c, [&earliest](Part cell) { earliest = std::max(earliest, cell); });
         Part part = mBoxes[run.first + k].crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
         mParts[k] = part;
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int x = c.x0; x <= c.x1; ++x) mCells[y * GRID + x] = std::max(mCells[y * GRID + x], part);
+        forEachCell(c, [part](Part& cell) { cell = std::max(cell, part); });
     }
 }
 
