@@ -116,25 +116,30 @@ void perActor(benchmark::State& state, unsigned actors) {
         actors, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Every actor lands first and the chunks it touches exist before timing starts.
+std::unique_ptr<Scene> sceneFor(const benchmark::State& state) {
+    return std::make_unique<Scene>(static_cast<unsigned>(state.range(0)));
+}
+
+// Times `frame` once an iteration; every actor lands first and the chunks it touches exist before
+// timing starts.
+void timeFrames(benchmark::State& state, Scene& scene, double (Scene::*frame)()) {
+    for (int i = 0; i < 240; ++i) scene.physicsFrame();
+    for (auto _ : state) state.SetIterationTime((scene.*frame)());
+    perActor(state, static_cast<unsigned>(scene.actors.size()));
+}
+
 void BM_PhysicsFrame(benchmark::State& state) {
-    unsigned count = static_cast<unsigned>(state.range(0));
-    auto scene = std::make_unique<Scene>(count);
-    for (int i = 0; i < 240; ++i) scene->physicsFrame();
-    for (auto _ : state) state.SetIterationTime(scene->physicsFrame());
-    perActor(state, count);
+    auto scene = sceneFor(state);
+    timeFrames(state, *scene, &Scene::physicsFrame);
 }
 BENCHMARK(BM_PhysicsFrame)->Arg(1)->Arg(100)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same frames with every attribute use going through the entity's map: the reference the
 // default's attribute slots must match, and the baseline of their speed-up.
 void BM_PhysicsFramePlainAttributes(benchmark::State& state) {
-    unsigned count = static_cast<unsigned>(state.range(0));
-    auto scene = std::make_unique<Scene>(count);
+    auto scene = sceneFor(state);
     scene->physics.setPlainAttributeAccess(true);
-    for (int i = 0; i < 240; ++i) scene->physicsFrame();
-    for (auto _ : state) state.SetIterationTime(scene->physicsFrame());
-    perActor(state, count);
+    timeFrames(state, *scene, &Scene::physicsFrame);
 }
 BENCHMARK(BM_PhysicsFramePlainAttributes)
     ->Arg(1)
@@ -146,23 +151,17 @@ BENCHMARK(BM_PhysicsFramePlainAttributes)
 // The same frames with the whole collision, reading every block through the world: the reference
 // the default's shortcuts and chunk reader must match, and the baseline of their speed-up.
 void BM_PhysicsFramePlainCollision(benchmark::State& state) {
-    unsigned count = static_cast<unsigned>(state.range(0));
-    auto scene = std::make_unique<Scene>(count);
+    auto scene = sceneFor(state);
     scene->physics.setPlainCollision(true);
-    for (int i = 0; i < 240; ++i) scene->physicsFrame();
-    for (auto _ : state) state.SetIterationTime(scene->physicsFrame());
-    perActor(state, count);
+    timeFrames(state, *scene, &Scene::physicsFrame);
 }
 BENCHMARK(BM_PhysicsFramePlainCollision)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The baseline. Without collision the actors drift off the ground; the attribute traffic per
 // actor, which is most of the plain cost, stays the same.
 void BM_PlainIntegrationFrame(benchmark::State& state) {
-    unsigned count = static_cast<unsigned>(state.range(0));
-    auto scene = std::make_unique<Scene>(count);
-    for (int i = 0; i < 240; ++i) scene->physicsFrame();
-    for (auto _ : state) state.SetIterationTime(scene->plainFrame());
-    perActor(state, count);
+    auto scene = sceneFor(state);
+    timeFrames(state, *scene, &Scene::plainFrame);
 }
 BENCHMARK(BM_PlainIntegrationFrame)
     ->Arg(1)
