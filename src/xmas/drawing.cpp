@@ -124,15 +124,12 @@ void Game::gatherMoonbugs(zb::SpriteSink& sink) {
     }
 }
 
-// Each anchor where placed() puts it, the camera read once.
 void Game::drawPlacedMoonbugs(zb::SpriteSink& sink) {
-    const zb::Camera& camera = *G->camera;
-    unsigned chunkX = camera.getChunkX(), chunkY = camera.getChunkY();
-    float mirror = 2 * camera.getChunkRelativePosition().y;
     mMoonbugAnchors.clear();
-    for (const MoonbugPlace& bug : mMoonbugPlaces)
-        mMoonbugAnchors.push_back({bug.spriteComponent, zb::chunkRelative(bug.at.x, bug.at.dx, chunkX),
-                                   mirror - zb::chunkRelative(bug.at.y, bug.at.dy, chunkY)});
+    for (const MoonbugPlace& bug : mMoonbugPlaces) {
+        sf::Vector2f at = placed(bug.at);
+        mMoonbugAnchors.push_back({bug.spriteComponent, at.x, at.y});
+    }
     G->spriteSystem->renderSprites(sink, SPRITE_SCALE, SPRITE_SCALE, mMoonbugAnchors);
 }
 

@@ -39,10 +39,6 @@ void worldAxis(float v, unsigned cameraChunk, unsigned& block, float& offset) {
 
 }  // namespace
 
-sf::Vector2<float> worldToChunkRelativeCoords(const Camera& camera, const WorldPosition& p) {
-    return {chunkRelative(p.x, p.dx, camera.getChunkX()), chunkRelative(p.y, p.dy, camera.getChunkY())};
-}
-
 sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px,
                                                int py) {
     return target.mapPixelToCoords({px, py}, view);

@@ -62,7 +62,9 @@ inline float chunkRelative(unsigned block, float offset, unsigned cameraChunk) {
 
 // p relative to the origin of the camera's chunk: negative left of (below) it, 256 and up right
 // of (above) it.
-sf::Vector2<float> worldToChunkRelativeCoords(const Camera& camera, const WorldPosition& p);
+inline sf::Vector2<float> worldToChunkRelativeCoords(const Camera& camera, const WorldPosition& p) {
+    return {chunkRelative(p.x, p.dx, camera.getChunkX()), chunkRelative(p.y, p.dy, camera.getChunkY())};
+}
 
 // The target's own pixel-to-view mapping of pixel (px, py); no mirroring.
 sf::Vector2<float> windowToChunkRelativeCoords(const sf::RenderTarget& target, const sf::View& view, int px,
