@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -346,11 +347,16 @@ long minorPageFaults() {
     return usage.ru_minflt;
 }
 
+// The median of one value taken per iteration, as the counter `name`.
+void reportMedian(benchmark::State& state, const char* name, std::vector<double> values) {
+    if (values.empty()) return;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    state.counters[name] = values[values.size() / 2];
+}
+
 // The median of the page faults taken per iteration, as the counter "page_faults".
 void reportPageFaults(benchmark::State& state, std::vector<double> faults) {
-    if (faults.empty()) return;
-    std::nth_element(faults.begin(), faults.begin() + faults.size() / 2, faults.end());
-    state.counters["page_faults"] = faults[faults.size() / 2];
+    reportMedian(state, "page_faults", std::move(faults));
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
@@ -388,11 +394,32 @@ void BM_WindowToFirstEmptyFrame(benchmark::State& state) {
     reportPageFaults(state, faults);
 }
 
-// Seconds from spawning `program`, with the shown-frame library preloaded and its output dropped,
-// to its first frame shown; negative when it ends without showing one.
-double secondsToFirstShownFrame(const char* program) {
+double monotonicSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double timevalSeconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+}
+
+// One start of a program to its first frame shown, in seconds from its spawning: to the frame
+// shown, to its libraries loaded (its own code then starts), and the CPU time of all its threads
+// and the page faults it took on the way.
+struct ShownFrame {
+    double shown = -1.0;
+    double librariesLoaded = 0.0;
+    double cpu = 0.0;
+    long pageFaults = 0;
+};
+
+// `program` spawned with the shown-frame library preloaded and its output dropped; `shown` stays
+// negative when it ends without showing a frame.
+ShownFrame startToFirstShownFrame(const char* program) {
+    ShownFrame result;
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1.0;
+    if (pipe2(report, O_CLOEXEC) != 0) return result;
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) environment.emplace_back(*e);
@@ -408,27 +435,42 @@ double secondsToFirstShownFrame(const char* program) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t child = 0;
-    auto start = Clock::now();
+    double start = monotonicSeconds();
     bool spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
-    char shown = 0;
-    bool ok = spawned && read(report[0], &shown, 1) == 1;
-    double seconds = secondsSince(start);
+    // The library writes the time its program's libraries were loaded, in one write.
+    std::int64_t loaded = 0;
+    bool ok = spawned && read(report[0], &loaded, sizeof loaded) == sizeof loaded;
+    double shown = monotonicSeconds();
     close(report[0]);
-    if (spawned) waitpid(child, nullptr, 0);
-    return ok ? seconds : -1.0;
+    rusage usage{};
+    if (spawned) wait4(child, nullptr, 0, &usage);
+    if (!ok) return result;
+    result.shown = shown - start;
+    result.librariesLoaded = 1e-9 * static_cast<double>(loaded) - start;
+    result.cpu = timevalSeconds(usage.ru_utime) + timevalSeconds(usage.ru_stime);
+    result.pageFaults = usage.ru_minflt;
+    return result;
 }
 
 // Start-up as a player waits for it, from the process's start (libraries and the driver loading)
 // to its first frame shown: the game's executable, run in this folder, or the bare window program
-// beside it, a new process each iteration.
+// beside it, a new process each iteration. Counters: "libraries_ms" to the libraries loaded,
+// "cpu_ms" the CPU time of all its threads, "page_faults" the page faults of the process.
 void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
+    std::vector<double> libraries, cpu, faults;
     for (auto _ : state) {
-        double seconds = secondsToFirstShownFrame(program);
-        if (seconds < 0) return state.SkipWithError("the program ended without showing a frame");
-        state.SetIterationTime(seconds);
+        ShownFrame start = startToFirstShownFrame(program);
+        if (start.shown < 0) return state.SkipWithError("the program ended without showing a frame");
+        state.SetIterationTime(start.shown);
+        libraries.push_back(1e3 * start.librariesLoaded);
+        cpu.push_back(1e3 * start.cpu);
+        faults.push_back(static_cast<double>(start.pageFaults));
     }
+    reportMedian(state, "libraries_ms", libraries);
+    reportMedian(state, "cpu_ms", cpu);
+    reportPageFaults(state, faults);
 }
 
 // A frame that draws nothing: the same window, cleared and displayed.
