@@ -56,6 +56,15 @@ int firstRowWithAlpha(const sf::Image& image) {
     return static_cast<int>(size.y);
 }
 
+// Whether a copy's left edge lies within a 64th of a pixel of half a pixel off the grid (the copies
+// are scaled by 2, so their texel edges then pass through pixel centres, or nearly).
+bool texelEdgesNearPixelCentres(const std::vector<float>& lefts) {
+    const float margin = 1.0f / 64.0f;
+    for (float x : lefts)
+        if (std::fabs(x - std::floor(x) - 0.5f) < margin) return true;
+    return false;
+}
+
 // Whether a star's square with its top-left corner at `corner` overlaps the window, which spans
 // x in [-W/2, W/2] and y in [-H, 0] in the star view.
 bool squareInStarView(sf::Vector2f corner, sf::Vector2f size) {
@@ -234,10 +243,14 @@ void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
     float top = 0.0f;
     std::vector<float> xs = prepare(*target, *camera, top);
     // The rows above the first shown one are left out; the picture's anchor stays its top left.
+    // Only where a pixel centre lies on an edge between texels (or within rounding of it) does
+    // the texel it shows depend on the rounding in its triangle: the copies are then the
+    // picture's own two triangles, uncut, as one sprite a copy draws them.
+    const int firstRow = texelEdgesNearPixelCentres(xs) ? 0 : mFirstShownRow;
     zb::SpritePicture shown;
     sf::Vector2i picture(mTexture->getSize());
-    shown.rect = sf::IntRect(0, mFirstShownRow, picture.x, picture.y - mFirstShownRow);
-    shown.ay = static_cast<std::int16_t>(-mFirstShownRow);
+    shown.rect = sf::IntRect(0, firstRow, picture.x, picture.y - firstRow);
+    shown.ay = static_cast<std::int16_t>(-firstRow);
     mCopies.begin(*target);
     for (float x : xs) mCopies.picture(*mTexture, shown, 0, x, top, LAYER_SCALE, LAYER_SCALE);
     mCopies.flush(sf::RenderStates(mShader.get()));

@@ -293,6 +293,63 @@ TEST(Background, AWindowSeveralPicturesWideIsCoveredAndHalfAPictureShiftsAtMidCh
     EXPECT_EQ(matching, compared) << "the middle-of-chunk layer is the start layer moved half a copy left";
 }
 
+int differingPixels(const sf::Image& a, const sf::Image& b) {
+    EXPECT_EQ(a.getSize(), b.getSize());
+    int differing = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
+    return differing;
+}
+
+// The sky, then the layer in one call (the game's way) or one sprite a copy, blended (the plain
+// way), at the camera's column.
+struct SkyWithLayer {
+    sf::Image inOneCall, oneCopyEach, skyAlone;
+};
+
+SkyWithLayer drawSkyWithLayer(Sky& sky, Background& background, sf::Vector2u size, float cx) {
+    zb::Camera camera = cameraAtColumn(static_cast<unsigned>(cx), cx - std::floor(cx));
+    auto withLayer = [&](void (Background::*layer)(sf::RenderTarget*, zb::Camera*)) {
+        return draw(size.x, size.y, sf::Color::Red, [&](sf::RenderTarget* t) {
+            sky.render(t, nullptr);
+            if (layer) (background.*layer)(t, &camera);
+        });
+    };
+    return {withLayer(&Background::render), withLayer(&Background::renderOneCopyEach), withLayer(nullptr)};
+}
+
+// The copies in one call, their wholly transparent top rows left out, give the pixels of one
+// sprite a copy at any hour and scroll, in the game's window and a large one; also where the
+// texel edges pass through pixel centres (a copy's left edge half a pixel off the grid), or near.
+TEST(Background, TheLayerInOneCallGivesTheOneCopyEachPixels) {
+    Sky sky(true);
+    Background background(true, &sky);
+    const struct {
+        sf::Vector2u size;
+        double day;
+        float cx;
+    } cases[] = {{{800, 600}, 0.0, 0.0f},
+                 {{800, 600}, 0.25, 37.3f},
+                 {{800, 600}, 0.3, 128.25f},  // texel edges on pixel centres
+                 {{800, 600}, 0.3, 128.25f + 1.0f / 256.0f},
+                 {{800, 600}, 0.3, 128.25f + 1.0f / 32.0f},
+                 {{800, 600}, 0.5, 200.61f},
+                 {{800, 600}, 0.75, 255.9f},
+                 {{800, 600}, 0.995, 91.125f},
+                 {{1920, 1080}, 0.3, 12.75f},
+                 {{1920, 1080}, 0.5, 128.0f},
+                 {{1920, 1080}, 0.8, 240.37f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.size.x << " x " << c.size.y << " at " << c.day << ", cx " << c.cx);
+        sky.setTimeOfDay(c.day * Sky::TIME_AT_MIDNIGHT);
+        SkyWithLayer drawn = drawSkyWithLayer(sky, background, c.size, c.cx);
+        EXPECT_GT(differingPixels(drawn.oneCopyEach, drawn.skyAlone), static_cast<int>(c.size.x * 100))
+            << "the layer shows";
+        EXPECT_EQ(differingPixels(drawn.inOneCall, drawn.oneCopyEach), 0);
+    }
+}
+
 TEST(Background, NothingIsDrawnWithoutShaders) {
     Sky sky(false);
     Background background(false, &sky);
