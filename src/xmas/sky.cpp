@@ -56,6 +56,16 @@ int firstRowWithAlpha(const sf::Image& image) {
     return static_cast<int>(size.y);
 }
 
+bool everyPixelClearOrOpaque(const sf::Image& image) {
+    sf::Vector2u size = image.getSize();
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x) {
+            sf::Uint8 alpha = image.getPixel(x, y).a;
+            if (alpha != 0 && alpha != 255) return false;
+        }
+    return true;
+}
+
 // Whether a copy's left edge lies within a 64th of a pixel of half a pixel off the grid (the copies
 // are scaled by 2, so their texel edges then pass through pixel centres, or nearly).
 bool texelEdgesNearPixelCentres(const std::vector<float>& lefts) {
@@ -215,6 +225,7 @@ Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(
         zb::loadImageFile("core/xmas/entities/xmas/bg.png", picture) && mTexture->loadFromImage(picture);
     CHECK(loaded) << "Couldn't load bg layer!";
     mFirstShownRow = firstRowWithAlpha(picture);
+    mClearOrOpaque = everyPixelClearOrOpaque(picture);
 }
 
 void Background::update(double) {}
@@ -253,7 +264,13 @@ void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
     shown.ay = static_cast<std::int16_t>(-firstRow);
     mCopies.begin(*target);
     for (float x : xs) mCopies.picture(*mTexture, shown, 0, x, top, LAYER_SCALE, LAYER_SCALE);
-    mCopies.flush(sf::RenderStates(mShader.get()));
+    sf::RenderStates states(mShader.get());
+    if (mClearOrOpaque) {
+        sf::RenderStates opaque = states;
+        opaque.blendMode = sf::BlendNone;
+        if (zb::drawOpaqueOrNothing(*target, [&] { mCopies.flush(opaque); })) return;
+    }
+    mCopies.flush(states);
 }
 
 void Background::renderOneCopyEach(sf::RenderTarget* target, zb::Camera* camera) {

@@ -85,7 +85,9 @@ private:
 // A picture of hills and pines repeated across the bottom of the window, scrolled by the camera
 // and tinted by the sky. Drawn only with shaders. The picture's top rows are wholly transparent
 // (sky shows through them): the copies start at the first row that shows anything, which leaves
-// the same pixels and spares the shader those rows.
+// the same pixels and spares the shader those rows. When every pixel of the picture is wholly
+// transparent or wholly opaque, the copies are drawn with the alpha test instead of blending:
+// the same pixels, without reading the sky underneath.
 class Background {
 public:
     static constexpr float LAYER_SCALE = 2.0f;  // window pixels per picture pixel
@@ -108,6 +110,8 @@ public:
     static std::vector<float> layerPositions(float cx, float layerWidth, float targetWidth);
 
     bool usesShader() const { return mUseShader; }
+    // Whether every pixel of the picture has alpha 0 or 255.
+    bool pictureClearOrOpaque() const { return mClearOrOpaque; }
 
 private:
     // Sets the shader's uniforms for the target and returns the copies' left edges and their top.
@@ -118,6 +122,7 @@ private:
     std::shared_ptr<sf::Shader> mShader;
     bool mUseShader;
     int mFirstShownRow = 0;  // the picture's first row with a pixel not wholly transparent
+    bool mClearOrOpaque = false;
     zb::SpriteBatch mCopies;
 };
 

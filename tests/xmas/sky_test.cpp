@@ -321,9 +321,12 @@ SkyWithLayer drawSkyWithLayer(Sky& sky, Background& background, sf::Vector2u siz
 // The copies in one call, their wholly transparent top rows left out, give the pixels of one
 // sprite a copy at any hour and scroll, in the game's window and a large one; also where the
 // texel edges pass through pixel centres (a copy's left edge half a pixel off the grid), or near.
+// The game's picture is wholly clear or wholly opaque pixel by pixel, so its copies are drawn
+// with the alpha test in place of blending.
 TEST(Background, TheLayerInOneCallGivesTheOneCopyEachPixels) {
     Sky sky(true);
     Background background(true, &sky);
+    ASSERT_TRUE(background.pictureClearOrOpaque());
     const struct {
         sf::Vector2u size;
         double day;
@@ -348,6 +351,23 @@ TEST(Background, TheLayerInOneCallGivesTheOneCopyEachPixels) {
             << "the layer shows";
         EXPECT_EQ(differingPixels(drawn.inOneCall, drawn.oneCopyEach), 0);
     }
+}
+
+// A picture with a pixel neither clear nor opaque is blended as the plain way blends it.
+TEST(Background, APictureWithHalfTransparentPixelsIsBlended) {
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile("core/xmas/entities/xmas/bg.png"));
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned x = 0; x < size.x; x += 5) picture.setPixel(x, size.y - 2, sf::Color(250, 10, 10, 128));
+    inFolderWith({"sky_shader_frag.glsl", "bg_shader_frag.glsl", "xmas_skybox.png"}, [&] {
+        ASSERT_TRUE(picture.saveToFile("core/xmas/entities/xmas/bg.png"));
+        Sky sky(true);
+        sky.setTimeOfDay(0.5 * Sky::TIME_AT_MIDNIGHT);
+        Background background(true, &sky);
+        EXPECT_FALSE(background.pictureClearOrOpaque());
+        SkyWithLayer drawn = drawSkyWithLayer(sky, background, {800, 600}, 64.5f);
+        EXPECT_EQ(differingPixels(drawn.inOneCall, drawn.oneCopyEach), 0);
+    });
 }
 
 TEST(Background, NothingIsDrawnWithoutShaders) {
