@@ -9,6 +9,7 @@
 #include "zb/logging/log.h"
 #include "zb/renderer/mediafiles.h"
 #include "zb/renderer/opaquedrawing.h"
+#include "zb/renderer/toprows.h"
 #include "zb/system/regularfile.h"
 #include "zb/world/camera.h"
 #include "zb/world/noise.h"
@@ -53,6 +54,17 @@ int firstRowWithAlpha(const sf::Image& image) {
     for (unsigned y = 0; y < size.y; ++y)
         for (unsigned x = 0; x < size.x; ++x)
             if (image.getPixel(x, y).a != 0) return static_cast<int>(y);
+    return static_cast<int>(size.y);
+}
+
+// How many of the last rows have every pixel opaque.
+int opaqueBottomRows(const sf::Image& image) {
+    sf::Vector2u size = image.getSize();
+    for (unsigned row = 0; row < size.y; ++row) {
+        unsigned y = size.y - 1 - row;
+        for (unsigned x = 0; x < size.x; ++x)
+            if (image.getPixel(x, y).a != 255) return static_cast<int>(row);
+    }
     return static_cast<int>(size.y);
 }
 
@@ -156,7 +168,12 @@ void Sky::renderSkyTexture(sf::RenderTarget& target) {
                                      {{0.0f, size.y}, white, {left, bottom}},
                                      {{size.x, 0.0f}, white, {right, 0.0f}},
                                      {{size.x, size.y}, white, {right, bottom}}};
-    zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, sf::RenderStates(mSkybox.get()));
+    auto drawRectangle = [&] {
+        zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, sf::RenderStates(mSkybox.get()));
+    };
+    if (mRowsCoveredBelow == 0) return drawRectangle();
+    const unsigned height = target.getSize().y;
+    zb::drawInTopRows(target, height > mRowsCoveredBelow ? height - mRowsCoveredBelow : 0, drawRectangle);
 }
 
 void Sky::setStarView(sf::RenderTarget& target) const {
@@ -226,9 +243,15 @@ Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(
     CHECK(loaded) << "Couldn't load bg layer!";
     mFirstShownRow = firstRowWithAlpha(picture);
     mClearOrOpaque = everyPixelClearOrOpaque(picture);
+    mOpaqueBottomRows = opaqueBottomRows(picture);
 }
 
 void Background::update(double) {}
+
+unsigned Background::opaqueRowsAtBottom() const {
+    if (!mUseShader) return 0;
+    return static_cast<unsigned>(LAYER_SCALE) * static_cast<unsigned>(mOpaqueBottomRows);
+}
 
 std::vector<float> Background::layerPositions(float cx, float layerWidth, float targetWidth) {
     std::vector<float> xs;

@@ -53,6 +53,11 @@ public:
     void renderStars(sf::RenderTarget* target);
     void renderStarsOneByOne(sf::RenderTarget* target);
 
+    // Window rows at the bottom of the target that are always covered with opaque pixels after
+    // the sky is drawn (the background's bottom rows): render leaves them out of the sky's colour,
+    // which would not be seen. The shader's way, the reference, still colours them. 0 at first.
+    void setRowsCoveredBelow(unsigned rows) { mRowsCoveredBelow = rows; }
+
     // Seconds since midnight; main keeps it in [0, 86400].
     double getTimeOfDay() const { return mTimeOfDay; }
     void setTimeOfDay(double seconds) { mTimeOfDay = seconds; }
@@ -74,6 +79,7 @@ private:
     sf::Vector2f starCorner(const Star& star, float width) const;
 
     double mTimeOfDay = 0.0;
+    unsigned mRowsCoveredBelow = 0;
     std::shared_ptr<sf::Texture> mSkybox;
     std::shared_ptr<sf::Shader> mShader;
     std::vector<Star> mStars;
@@ -110,6 +116,10 @@ public:
     static std::vector<float> layerPositions(float cx, float layerWidth, float targetWidth);
 
     bool usesShader() const { return mUseShader; }
+    // Window rows at the bottom of any target that render covers with wholly opaque pixels, the
+    // copies spanning its width: the picture's bottom rows that are opaque through, scaled. 0 when
+    // nothing is drawn.
+    unsigned opaqueRowsAtBottom() const;
     // Whether every pixel of the picture has alpha 0 or 255.
     bool pictureClearOrOpaque() const { return mClearOrOpaque; }
 
@@ -123,6 +133,7 @@ private:
     bool mUseShader;
     int mFirstShownRow = 0;  // the picture's first row with a pixel not wholly transparent
     bool mClearOrOpaque = false;
+    int mOpaqueBottomRows = 0;  // of the picture, counted up from its last
     zb::SpriteBatch mCopies;
 };
 

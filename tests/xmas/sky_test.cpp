@@ -301,32 +301,39 @@ int differingPixels(const sf::Image& a, const sf::Image& b) {
     return differing;
 }
 
-// The sky, then the layer in one call (the game's way) or one sprite a copy, blended (the plain
-// way), at the camera's column.
+// At the camera's column, as the game draws them: the sky, leaving out the rows the layer covers,
+// and the layer in one call; the plain way: the sky through its shader over the whole target and
+// the layer one sprite a copy, blended; and that sky alone.
 struct SkyWithLayer {
     sf::Image inOneCall, oneCopyEach, skyAlone;
 };
 
 SkyWithLayer drawSkyWithLayer(Sky& sky, Background& background, sf::Vector2u size, float cx) {
     zb::Camera camera = cameraAtColumn(static_cast<unsigned>(cx), cx - std::floor(cx));
-    auto withLayer = [&](void (Background::*layer)(sf::RenderTarget*, zb::Camera*)) {
+    sky.setRowsCoveredBelow(background.opaqueRowsAtBottom());
+    auto drawn = [&](void (Sky::*skyWay)(sf::RenderTarget*, zb::Camera*),
+                     void (Background::*layer)(sf::RenderTarget*, zb::Camera*)) {
         return draw(size.x, size.y, sf::Color::Red, [&](sf::RenderTarget* t) {
-            sky.render(t, nullptr);
+            (sky.*skyWay)(t, nullptr);
             if (layer) (background.*layer)(t, &camera);
         });
     };
-    return {withLayer(&Background::render), withLayer(&Background::renderOneCopyEach), withLayer(nullptr)};
+    return {drawn(&Sky::render, &Background::render),
+            drawn(&Sky::renderThroughShader, &Background::renderOneCopyEach),
+            drawn(&Sky::renderThroughShader, nullptr)};
 }
 
 // The copies in one call, their wholly transparent top rows left out, give the pixels of one
 // sprite a copy at any hour and scroll, in the game's window and a large one; also where the
 // texel edges pass through pixel centres (a copy's left edge half a pixel off the grid), or near.
 // The game's picture is wholly clear or wholly opaque pixel by pixel, so its copies are drawn
-// with the alpha test in place of blending.
+// with the alpha test in place of blending, and its bottom rows are opaque through, so the sky
+// leaves them out.
 TEST(Background, TheLayerInOneCallGivesTheOneCopyEachPixels) {
     Sky sky(true);
     Background background(true, &sky);
     ASSERT_TRUE(background.pictureClearOrOpaque());
+    ASSERT_GT(background.opaqueRowsAtBottom(), 100u);
     const struct {
         sf::Vector2u size;
         double day;
@@ -353,7 +360,8 @@ TEST(Background, TheLayerInOneCallGivesTheOneCopyEachPixels) {
     }
 }
 
-// A picture with a pixel neither clear nor opaque is blended as the plain way blends it.
+// A picture with a pixel neither clear nor opaque is blended as the plain way blends it; below
+// the half-transparent row only the last row is opaque through.
 TEST(Background, APictureWithHalfTransparentPixelsIsBlended) {
     sf::Image picture;
     ASSERT_TRUE(picture.loadFromFile("core/xmas/entities/xmas/bg.png"));
@@ -365,6 +373,7 @@ TEST(Background, APictureWithHalfTransparentPixelsIsBlended) {
         sky.setTimeOfDay(0.5 * Sky::TIME_AT_MIDNIGHT);
         Background background(true, &sky);
         EXPECT_FALSE(background.pictureClearOrOpaque());
+        EXPECT_EQ(background.opaqueRowsAtBottom(), 2u);
         SkyWithLayer drawn = drawSkyWithLayer(sky, background, {800, 600}, 64.5f);
         EXPECT_EQ(differingPixels(drawn.inOneCall, drawn.oneCopyEach), 0);
     });
