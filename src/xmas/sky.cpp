@@ -23,8 +23,6 @@ const double TWO_PI = 6.283185307179586;
 const float CHUNK_COLUMNS = static_cast<float>(zb::Chunk::CHUNK_SIZE);
 const float HORIZON_FRACTION = 0.25f;  // of the target's height, from the bottom
 const float BACKGROUND_FADE = 0.5f;
-const float EAST_AHEAD =
-    0.02f;  // of a day: how much later the right edge is than the left, as the shader has it
 
 sf::Vector2f targetSize(const sf::RenderTarget& target) {
     return sf::Vector2f(static_cast<float>(target.getSize().x), static_cast<float>(target.getSize().y));
@@ -125,19 +123,16 @@ sf::Uint8 Sky::starAlpha() const {
 }
 
 void Sky::render(sf::RenderTarget* target, zb::Camera*) {
-    if (mUseShader)
-        renderSkyTexture(*target);
-    else
-        renderSkyColour(*target);
+    renderSkyColour(*target, mRowsCoveredBelow);
     renderStars(target);
 }
 
 void Sky::renderThroughShader(sf::RenderTarget* target, zb::Camera*) {
-    renderSkyColour(*target);
+    renderSkyColour(*target, 0);
     renderStars(target);
 }
 
-void Sky::renderSkyColour(sf::RenderTarget& target) {
+void Sky::renderSkyColour(sf::RenderTarget& target, unsigned rowsLeftOut) {
     sf::Vector2f size = targetSize(target);
     const sf::Color black(0, 0, 0, 255);
     const sf::Vertex rectangle[4] = {
@@ -148,32 +143,10 @@ void Sky::renderSkyColour(sf::RenderTarget& target) {
         states.shader = mShader.get();
     }
     // Opaque over the whole target, so nothing underneath need be read.
-    zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, states);
-}
-
-// The sky shader's lookup is linear in the window's coordinates: its column runs from
-// EAST_AHEAD / 2 before the time of day at the left edge to as much after it at the right, and
-// its row from the table's top at the window's top to H / (H - horizon) table heights at the
-// bottom. The same coordinates at the corners, interpolated, sample the same texels without a
-// shader, in pixels of the table.
-void Sky::renderSkyTexture(sf::RenderTarget& target) {
-    sf::Vector2f size = targetSize(target);
-    sf::Vector2f table(mSkybox->getSize());
-    float day = static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT);
-    float left = (day - EAST_AHEAD / 2.0f) * table.x;
-    float right = (day + EAST_AHEAD / 2.0f) * table.x;
-    float bottom = size.y / (size.y - HORIZON_FRACTION * size.y) * table.y;
-    const sf::Color white(255, 255, 255, 255);
-    const sf::Vertex rectangle[4] = {{{0.0f, 0.0f}, white, {left, 0.0f}},
-                                     {{0.0f, size.y}, white, {left, bottom}},
-                                     {{size.x, 0.0f}, white, {right, 0.0f}},
-                                     {{size.x, size.y}, white, {right, bottom}}};
-    auto drawRectangle = [&] {
-        zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, sf::RenderStates(mSkybox.get()));
-    };
-    if (mRowsCoveredBelow == 0) return drawRectangle();
+    auto drawRectangle = [&] { zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, states); };
+    if (rowsLeftOut == 0) return drawRectangle();
     const unsigned height = target.getSize().y;
-    zb::drawInTopRows(target, height > mRowsCoveredBelow ? height - mRowsCoveredBelow : 0, drawRectangle);
+    zb::drawInTopRows(target, height > rowsLeftOut ? height - rowsLeftOut : 0, drawRectangle);
 }
 
 void Sky::setStarView(sf::RenderTarget& target) const {

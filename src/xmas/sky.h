@@ -2,11 +2,11 @@
 // The sky behind the block world and the background layer in front of it. Both are drawn first in
 // every frame, in the target's default view (window pixels); main advances the sky's clock.
 //
-// The sky is a full-window rectangle coloured by the sky shader from the skybox colour table (or
-// black without shaders), and 800 stars turning once a day about the middle of the window's lower
-// edge. Each star keeps a radius (in window widths) and an angle; those in the window are drawn as
-// one vertex array of two triangles each, covering the same pixels as 800 separate 2 x 2
-// rectangles would.
+// The sky is a window-wide rectangle coloured by the sky shader from the skybox colour table (or
+// black without shaders), down to the rows the background always covers, and 800 stars turning once a day
+// about the middle of the window's lower edge. Each star keeps a radius (in window widths) and an angle;
+// those in the window are drawn as one vertex array of two triangles each, covering the same pixels as 800
+// separate 2 x 2 rectangles would.
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -40,12 +40,11 @@ public:
     // are made either way, from two random draws each.
     explicit Sky(bool shadersAvailable);
 
-    // Draws the sky and then the stars over the whole target, leaving its default view set.
-    // The camera is not used. With the shader in use the colour comes from the colour table
-    // drawn on one textured rectangle, the same pixels as the shader gives.
+    // Draws the sky through its shader (black without it), all but the rows covered below, and
+    // then the stars over the whole target, leaving its default view set. The camera is not used.
     void render(sf::RenderTarget* target, zb::Camera* camera);
-    // The same through the sky shader: the reference the textured rectangle is checked and
-    // measured against.
+    // The same with the sky over the whole target, the covered rows too: the plain way, the
+    // reference the frames leaving them out are checked and measured against.
     void renderThroughShader(sf::RenderTarget* target, zb::Camera* camera);
 
     // The stars alone, batched as render draws them (through a white texel) / one rectangle each,
@@ -71,8 +70,8 @@ public:
     const sf::Texture& skyColourTexture() const { return *mSkybox; }
 
 private:
-    void renderSkyColour(sf::RenderTarget& target);
-    void renderSkyTexture(sf::RenderTarget& target);
+    // The sky's colour over all but the target's last `rowsLeftOut` rows.
+    void renderSkyColour(sf::RenderTarget& target, unsigned rowsLeftOut);
     // Sets the view whose origin is the middle of the target's lower edge.
     void setStarView(sf::RenderTarget& target) const;
     // Where star i's square has its top-left corner, in the star view, at the current time.

@@ -159,28 +159,38 @@ TEST(Sky, NightIsDarkDayIsBrightDawnAndDuskBetween) {
     EXPECT_LT(dusk, noon);
 }
 
-// Without a shader the colour table is sampled at the coordinates the shader computes per pixel,
-// interpolated from the corners: the same pixels at every hour, edges of the day included (the
-// columns clamp there), and in a large window as in the game's own.
-TEST(Sky, TheTexturedSkyGivesTheShadersPixels) {
+// The sky leaves out the last rows it is told are covered, and only those: above them every pixel
+// is the whole sky's, at any hour, in the game's window and a large one; in them only the stars
+// are drawn.
+TEST(Sky, TheSkyLeavesOutOnlyTheRowsCoveredBelow) {
     Sky sky(true);
     ASSERT_TRUE(sky.usesShader());
-    const sf::Vector2u sizes[] = {{800, 600}, {1920, 1080}};
-    for (sf::Vector2u size : sizes) {
-        for (double day : {0.0, 0.005, 0.25, 0.3, 0.5, 0.75, 0.995}) {
-            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << " at " << day);
-            sky.setTimeOfDay(day * Sky::TIME_AT_MIDNIGHT);
-            sf::Image textured =
-                draw(size.x, size.y, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); });
-            sf::Image shaded = draw(size.x, size.y, sf::Color::Red,
-                                    [&](sf::RenderTarget* t) { sky.renderThroughShader(t, nullptr); });
-            int differing = 0;
-            for (unsigned y = 0; y < size.y; ++y)
-                for (unsigned x = 0; x < size.x; ++x)
-                    differing += textured.getPixel(x, y) != shaded.getPixel(x, y);
-            EXPECT_EQ(differing, 0);
-            EXPECT_NE(shaded.getPixel(0, 0), shaded.getPixel(0, size.y / 2)) << "the sky is not one colour";
-        }
+    const struct {
+        sf::Vector2u size;
+        double day;
+        unsigned covered;
+    } cases[] = {{{800, 600}, 0.0, 144}, {{800, 600}, 0.3, 1},     {{800, 600}, 0.8, 599},
+                 {{800, 600}, 0.5, 600}, {{800, 600}, 0.75, 1000}, {{1920, 1080}, 0.995, 144}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.day << ", "
+                                        << c.covered << " rows covered");
+        sky.setTimeOfDay(c.day * Sky::TIME_AT_MIDNIGHT);
+        sky.setRowsCoveredBelow(c.covered);
+        sf::Image game =
+            draw(c.size.x, c.size.y, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); });
+        sf::Image whole = draw(c.size.x, c.size.y, sf::Color::Red,
+                               [&](sf::RenderTarget* t) { sky.renderThroughShader(t, nullptr); });
+        const unsigned shown = c.covered < c.size.y ? c.size.y - c.covered : 0;
+        int differing = 0, red = 0;
+        for (unsigned y = 0; y < c.size.y; ++y)
+            for (unsigned x = 0; x < c.size.x; ++x) {
+                if (y < shown)
+                    differing += game.getPixel(x, y) != whole.getPixel(x, y);
+                else
+                    red += game.getPixel(x, y) == sf::Color::Red;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GE(red, static_cast<int>((c.size.y - shown) * c.size.x * 9 / 10));
     }
 }
 
