@@ -575,7 +575,7 @@ void BM_SwarmStep(benchmark::State& state) {
 }
 
 // The sky and the background alone, in turn with the textured-quad floor (counters "quad_...")
-// and with the sky drawn through its shader, the plain way (counters "shader_...").
+// and with the whole sky, the covered rows too, the plain way (counters "shader_...").
 void BM_SkyAndBackgroundFrame(benchmark::State& state, sf::Vector2u size) {
     BenchGame game(size);
     if (!game.windowOk()) return state.SkipWithError("the display is too small for the window");

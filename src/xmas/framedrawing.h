@@ -35,7 +35,7 @@ public:
 };
 
 // As few draw calls as textures and order allow: sprites in batches, the wall's triangles with
-// blending off (through a white texel), the sky's colour table on one textured rectangle, the
+// blending off (through a white texel), the sky left out where the background covers it, the
 // background's copies together, the help text kept from frame to frame.
 class BatchedDrawing final : public FrameDrawing {
 public:
@@ -56,8 +56,8 @@ private:
     HelpText mHelp;
 };
 
-// One draw call each and the sky through its shader, the plain way: the reference the batches are
-// checked and measured against.
+// One draw call each and the whole sky, the plain way: the reference the batches are checked and
+// measured against.
 class OneCallEachDrawing final : public FrameDrawing {
 public:
     void enterWorld(sf::RenderWindow& window) override { mSink.emplace(window); }

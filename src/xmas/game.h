@@ -20,9 +20,9 @@ constexpr float SPRITE_SCALE = 0.125f;    // one texture pixel is an eighth of a
 
 // How a frame's sprites and background copies reach the renderer: gathered into as few draw calls
 // as their textures and order allow (opaque shapes with blending off, the help text kept from
-// frame to frame, the sky's colour table on a textured rectangle), or one call each and the sky
-// through its shader, the plain way, kept as the reference the batches are checked and measured
-// against. Both draw the same pixels.
+// frame to frame, the sky left out where the background covers it), or one call each and the
+// whole sky, the plain way, kept as the reference the batches are checked and measured against.
+// Both draw the same pixels.
 enum class Submission { Batched, OneCallEach };
 
 class Game {

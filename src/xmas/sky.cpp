@@ -9,6 +9,7 @@
 #include "zb/logging/log.h"
 #include "zb/renderer/mediafiles.h"
 #include "zb/renderer/opaquedrawing.h"
+#include "zb/renderer/toprows.h"
 #include "zb/system/regularfile.h"
 #include "zb/world/camera.h"
 #include "zb/world/noise.h"
@@ -22,8 +23,6 @@ const double TWO_PI = 6.283185307179586;
 const float CHUNK_COLUMNS = static_cast<float>(zb::Chunk::CHUNK_SIZE);
 const float HORIZON_FRACTION = 0.25f;  // of the target's height, from the bottom
 const float BACKGROUND_FADE = 0.5f;
-const float EAST_AHEAD =
-    0.02f;  // of a day: how much later the right edge is than the left, as the shader has it
 
 sf::Vector2f targetSize(const sf::RenderTarget& target) {
     return sf::Vector2f(static_cast<float>(target.getSize().x), static_cast<float>(target.getSize().y));
@@ -54,6 +53,36 @@ int firstRowWithAlpha(const sf::Image& image) {
         for (unsigned x = 0; x < size.x; ++x)
             if (image.getPixel(x, y).a != 0) return static_cast<int>(y);
     return static_cast<int>(size.y);
+}
+
+// How many of the last rows have every pixel opaque.
+int opaqueBottomRows(const sf::Image& image) {
+    sf::Vector2u size = image.getSize();
+    for (unsigned row = 0; row < size.y; ++row) {
+        unsigned y = size.y - 1 - row;
+        for (unsigned x = 0; x < size.x; ++x)
+            if (image.getPixel(x, y).a != 255) return static_cast<int>(row);
+    }
+    return static_cast<int>(size.y);
+}
+
+bool everyPixelClearOrOpaque(const sf::Image& image) {
+    sf::Vector2u size = image.getSize();
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x) {
+            sf::Uint8 alpha = image.getPixel(x, y).a;
+            if (alpha != 0 && alpha != 255) return false;
+        }
+    return true;
+}
+
+// Whether a copy's left edge lies within a 64th of a pixel of half a pixel off the grid (the copies
+// are scaled by 2, so their texel edges then pass through pixel centres, or nearly).
+bool texelEdgesNearPixelCentres(const std::vector<float>& lefts) {
+    const float margin = 1.0f / 64.0f;
+    for (float x : lefts)
+        if (std::fabs(x - std::floor(x) - 0.5f) < margin) return true;
+    return false;
 }
 
 // Whether a star's square with its top-left corner at `corner` overlaps the window, which spans
@@ -94,19 +123,16 @@ sf::Uint8 Sky::starAlpha() const {
 }
 
 void Sky::render(sf::RenderTarget* target, zb::Camera*) {
-    if (mUseShader)
-        renderSkyTexture(*target);
-    else
-        renderSkyColour(*target);
+    renderSkyColour(*target, mRowsCoveredBelow);
     renderStars(target);
 }
 
 void Sky::renderThroughShader(sf::RenderTarget* target, zb::Camera*) {
-    renderSkyColour(*target);
+    renderSkyColour(*target, 0);
     renderStars(target);
 }
 
-void Sky::renderSkyColour(sf::RenderTarget& target) {
+void Sky::renderSkyColour(sf::RenderTarget& target, unsigned rowsLeftOut) {
     sf::Vector2f size = targetSize(target);
     const sf::Color black(0, 0, 0, 255);
     const sf::Vertex rectangle[4] = {
@@ -117,27 +143,10 @@ void Sky::renderSkyColour(sf::RenderTarget& target) {
         states.shader = mShader.get();
     }
     // Opaque over the whole target, so nothing underneath need be read.
-    zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, states);
-}
-
-// The sky shader's lookup is linear in the window's coordinates: its column runs from
-// EAST_AHEAD / 2 before the time of day at the left edge to as much after it at the right, and
-// its row from the table's top at the window's top to H / (H - horizon) table heights at the
-// bottom. The same coordinates at the corners, interpolated, sample the same texels without a
-// shader, in pixels of the table.
-void Sky::renderSkyTexture(sf::RenderTarget& target) {
-    sf::Vector2f size = targetSize(target);
-    sf::Vector2f table(mSkybox->getSize());
-    float day = static_cast<float>(mTimeOfDay / TIME_AT_MIDNIGHT);
-    float left = (day - EAST_AHEAD / 2.0f) * table.x;
-    float right = (day + EAST_AHEAD / 2.0f) * table.x;
-    float bottom = size.y / (size.y - HORIZON_FRACTION * size.y) * table.y;
-    const sf::Color white(255, 255, 255, 255);
-    const sf::Vertex rectangle[4] = {{{0.0f, 0.0f}, white, {left, 0.0f}},
-                                     {{0.0f, size.y}, white, {left, bottom}},
-                                     {{size.x, 0.0f}, white, {right, 0.0f}},
-                                     {{size.x, size.y}, white, {right, bottom}}};
-    zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, sf::RenderStates(mSkybox.get()));
+    auto drawRectangle = [&] { zb::drawOpaque(target, rectangle, 4, sf::TriangleStrip, states); };
+    if (rowsLeftOut == 0) return drawRectangle();
+    const unsigned height = target.getSize().y;
+    zb::drawInTopRows(target, height > rowsLeftOut ? height - rowsLeftOut : 0, drawRectangle);
 }
 
 void Sky::setStarView(sf::RenderTarget& target) const {
@@ -206,9 +215,16 @@ Background::Background(bool shadersAvailable, Sky* sky) : mSky(sky), mUseShader(
         zb::loadImageFile("core/xmas/entities/xmas/bg.png", picture) && mTexture->loadFromImage(picture);
     CHECK(loaded) << "Couldn't load bg layer!";
     mFirstShownRow = firstRowWithAlpha(picture);
+    mClearOrOpaque = everyPixelClearOrOpaque(picture);
+    mOpaqueBottomRows = opaqueBottomRows(picture);
 }
 
 void Background::update(double) {}
+
+unsigned Background::opaqueRowsAtBottom() const {
+    if (!mUseShader) return 0;
+    return static_cast<unsigned>(LAYER_SCALE) * static_cast<unsigned>(mOpaqueBottomRows);
+}
 
 std::vector<float> Background::layerPositions(float cx, float layerWidth, float targetWidth) {
     std::vector<float> xs;
@@ -234,13 +250,23 @@ void Background::render(sf::RenderTarget* target, zb::Camera* camera) {
     float top = 0.0f;
     std::vector<float> xs = prepare(*target, *camera, top);
     // The rows above the first shown one are left out; the picture's anchor stays its top left.
+    // Only where a pixel centre lies on an edge between texels (or within rounding of it) does
+    // the texel it shows depend on the rounding in its triangle: the copies are then the
+    // picture's own two triangles, uncut, as one sprite a copy draws them.
+    const int firstRow = texelEdgesNearPixelCentres(xs) ? 0 : mFirstShownRow;
     zb::SpritePicture shown;
     sf::Vector2i picture(mTexture->getSize());
-    shown.rect = sf::IntRect(0, mFirstShownRow, picture.x, picture.y - mFirstShownRow);
-    shown.ay = static_cast<std::int16_t>(-mFirstShownRow);
+    shown.rect = sf::IntRect(0, firstRow, picture.x, picture.y - firstRow);
+    shown.ay = static_cast<std::int16_t>(-firstRow);
     mCopies.begin(*target);
     for (float x : xs) mCopies.picture(*mTexture, shown, 0, x, top, LAYER_SCALE, LAYER_SCALE);
-    mCopies.flush(sf::RenderStates(mShader.get()));
+    sf::RenderStates states(mShader.get());
+    if (mClearOrOpaque) {
+        sf::RenderStates opaque = states;
+        opaque.blendMode = sf::BlendNone;
+        if (zb::drawOpaqueOrNothing(*target, [&] { mCopies.flush(opaque); })) return;
+    }
+    mCopies.flush(states);
 }
 
 void Background::renderOneCopyEach(sf::RenderTarget* target, zb::Camera* camera) {

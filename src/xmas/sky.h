@@ -2,11 +2,11 @@
 // The sky behind the block world and the background layer in front of it. Both are drawn first in
 // every frame, in the target's default view (window pixels); main advances the sky's clock.
 //
-// The sky is a full-window rectangle coloured by the sky shader from the skybox colour table (or
-// black without shaders), and 800 stars turning once a day about the middle of the window's lower
-// edge. Each star keeps a radius (in window widths) and an angle; those in the window are drawn as
-// one vertex array of two triangles each, covering the same pixels as 800 separate 2 x 2
-// rectangles would.
+// The sky is a window-wide rectangle coloured by the sky shader from the skybox colour table (or
+// black without shaders), down to the rows the background always covers, and 800 stars turning once a day
+// about the middle of the window's lower edge. Each star keeps a radius (in window widths) and an angle;
+// those in the window are drawn as one vertex array of two triangles each, covering the same pixels as 800
+// separate 2 x 2 rectangles would.
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -40,18 +40,22 @@ public:
     // are made either way, from two random draws each.
     explicit Sky(bool shadersAvailable);
 
-    // Draws the sky and then the stars over the whole target, leaving its default view set.
-    // The camera is not used. With the shader in use the colour comes from the colour table
-    // drawn on one textured rectangle, the same pixels as the shader gives.
+    // Draws the sky through its shader (black without it), all but the rows covered below, and
+    // then the stars over the whole target, leaving its default view set. The camera is not used.
     void render(sf::RenderTarget* target, zb::Camera* camera);
-    // The same through the sky shader: the reference the textured rectangle is checked and
-    // measured against.
+    // The same with the sky over the whole target, the covered rows too: the plain way, the
+    // reference the frames leaving them out are checked and measured against.
     void renderThroughShader(sf::RenderTarget* target, zb::Camera* camera);
 
     // The stars alone, batched as render draws them (through a white texel) / one rectangle each,
     // the plain way.
     void renderStars(sf::RenderTarget* target);
     void renderStarsOneByOne(sf::RenderTarget* target);
+
+    // Window rows at the bottom of the target that are always covered with opaque pixels after
+    // the sky is drawn (the background's bottom rows): render leaves them out of the sky's colour,
+    // which would not be seen. The shader's way, the reference, still colours them. 0 at first.
+    void setRowsCoveredBelow(unsigned rows) { mRowsCoveredBelow = rows; }
 
     // Seconds since midnight; main keeps it in [0, 86400].
     double getTimeOfDay() const { return mTimeOfDay; }
@@ -66,14 +70,15 @@ public:
     const sf::Texture& skyColourTexture() const { return *mSkybox; }
 
 private:
-    void renderSkyColour(sf::RenderTarget& target);
-    void renderSkyTexture(sf::RenderTarget& target);
+    // The sky's colour over all but the target's last `rowsLeftOut` rows.
+    void renderSkyColour(sf::RenderTarget& target, unsigned rowsLeftOut);
     // Sets the view whose origin is the middle of the target's lower edge.
     void setStarView(sf::RenderTarget& target) const;
     // Where star i's square has its top-left corner, in the star view, at the current time.
     sf::Vector2f starCorner(const Star& star, float width) const;
 
     double mTimeOfDay = 0.0;
+    unsigned mRowsCoveredBelow = 0;
     std::shared_ptr<sf::Texture> mSkybox;
     std::shared_ptr<sf::Shader> mShader;
     std::vector<Star> mStars;
@@ -85,7 +90,9 @@ private:
 // A picture of hills and pines repeated across the bottom of the window, scrolled by the camera
 // and tinted by the sky. Drawn only with shaders. The picture's top rows are wholly transparent
 // (sky shows through them): the copies start at the first row that shows anything, which leaves
-// the same pixels and spares the shader those rows.
+// the same pixels and spares the shader those rows. When every pixel of the picture is wholly
+// transparent or wholly opaque, the copies are drawn with the alpha test instead of blending:
+// the same pixels, without reading the sky underneath.
 class Background {
 public:
     static constexpr float LAYER_SCALE = 2.0f;  // window pixels per picture pixel
@@ -108,6 +115,12 @@ public:
     static std::vector<float> layerPositions(float cx, float layerWidth, float targetWidth);
 
     bool usesShader() const { return mUseShader; }
+    // Window rows at the bottom of any target that render covers with wholly opaque pixels, the
+    // copies spanning its width: the picture's bottom rows that are opaque through, scaled. 0 when
+    // nothing is drawn.
+    unsigned opaqueRowsAtBottom() const;
+    // Whether every pixel of the picture has alpha 0 or 255.
+    bool pictureClearOrOpaque() const { return mClearOrOpaque; }
 
 private:
     // Sets the shader's uniforms for the target and returns the copies' left edges and their top.
@@ -118,6 +131,8 @@ private:
     std::shared_ptr<sf::Shader> mShader;
     bool mUseShader;
     int mFirstShownRow = 0;  // the picture's first row with a pixel not wholly transparent
+    bool mClearOrOpaque = false;
+    int mOpaqueBottomRows = 0;  // of the picture, counted up from its last
     zb::SpriteBatch mCopies;
 };
 

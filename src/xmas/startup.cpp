@@ -81,6 +81,8 @@ void Game::startUp() {
     bool shaders = sf::Shader::isAvailable();
     mState.sky = std::make_unique<Sky>(shaders);
     mState.background = std::make_unique<Background>(shaders, mState.sky.get());
+    // The background is drawn over the sky in every frame.
+    mState.sky->setRowsCoveredBelow(mState.background->opaqueRowsAtBottom());
     // A font that does not load is left out: the texts are drawn as the empty font draws them.
     zb::loadFontFile("data/BAVARG_.TTF", mState.font, mState.fontBytes);
     mState.sheetWatcher = std::make_unique<zb::SheetWatcher>(*G->textureManager);

@@ -159,28 +159,38 @@ TEST(Sky, NightIsDarkDayIsBrightDawnAndDuskBetween) {
     EXPECT_LT(dusk, noon);
 }
 
-// Without a shader the colour table is sampled at the coordinates the shader computes per pixel,
-// interpolated from the corners: the same pixels at every hour, edges of the day included (the
-// columns clamp there), and in a large window as in the game's own.
-TEST(Sky, TheTexturedSkyGivesTheShadersPixels) {
+// The sky leaves out the last rows it is told are covered, and only those: above them every pixel
+// is the whole sky's, at any hour, in the game's window and a large one; in them only the stars
+// are drawn.
+TEST(Sky, TheSkyLeavesOutOnlyTheRowsCoveredBelow) {
     Sky sky(true);
     ASSERT_TRUE(sky.usesShader());
-    const sf::Vector2u sizes[] = {{800, 600}, {1920, 1080}};
-    for (sf::Vector2u size : sizes) {
-        for (double day : {0.0, 0.005, 0.25, 0.3, 0.5, 0.75, 0.995}) {
-            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << " at " << day);
-            sky.setTimeOfDay(day * Sky::TIME_AT_MIDNIGHT);
-            sf::Image textured =
-                draw(size.x, size.y, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); });
-            sf::Image shaded = draw(size.x, size.y, sf::Color::Red,
-                                    [&](sf::RenderTarget* t) { sky.renderThroughShader(t, nullptr); });
-            int differing = 0;
-            for (unsigned y = 0; y < size.y; ++y)
-                for (unsigned x = 0; x < size.x; ++x)
-                    differing += textured.getPixel(x, y) != shaded.getPixel(x, y);
-            EXPECT_EQ(differing, 0);
-            EXPECT_NE(shaded.getPixel(0, 0), shaded.getPixel(0, size.y / 2)) << "the sky is not one colour";
-        }
+    const struct {
+        sf::Vector2u size;
+        double day;
+        unsigned covered;
+    } cases[] = {{{800, 600}, 0.0, 144}, {{800, 600}, 0.3, 1},     {{800, 600}, 0.8, 599},
+                 {{800, 600}, 0.5, 600}, {{800, 600}, 0.75, 1000}, {{1920, 1080}, 0.995, 144}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.day << ", "
+                                        << c.covered << " rows covered");
+        sky.setTimeOfDay(c.day * Sky::TIME_AT_MIDNIGHT);
+        sky.setRowsCoveredBelow(c.covered);
+        sf::Image game =
+            draw(c.size.x, c.size.y, sf::Color::Red, [&](sf::RenderTarget* t) { sky.render(t, nullptr); });
+        sf::Image whole = draw(c.size.x, c.size.y, sf::Color::Red,
+                               [&](sf::RenderTarget* t) { sky.renderThroughShader(t, nullptr); });
+        const unsigned shown = c.covered < c.size.y ? c.size.y - c.covered : 0;
+        int differing = 0, red = 0;
+        for (unsigned y = 0; y < c.size.y; ++y)
+            for (unsigned x = 0; x < c.size.x; ++x) {
+                if (y < shown)
+                    differing += game.getPixel(x, y) != whole.getPixel(x, y);
+                else
+                    red += game.getPixel(x, y) == sf::Color::Red;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GE(red, static_cast<int>((c.size.y - shown) * c.size.x * 9 / 10));
     }
 }
 
@@ -291,6 +301,92 @@ TEST(Background, AWindowSeveralPicturesWideIsCoveredAndHalfAPictureShiftsAtMidCh
         }
     // The shader lights by window position, so the outline (alpha) is what must match.
     EXPECT_EQ(matching, compared) << "the middle-of-chunk layer is the start layer moved half a copy left";
+}
+
+int differingPixels(const sf::Image& a, const sf::Image& b) {
+    EXPECT_EQ(a.getSize(), b.getSize());
+    int differing = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
+    return differing;
+}
+
+// At the camera's column, as the game draws them: the sky, leaving out the rows the layer covers,
+// and the layer in one call; the plain way: the sky through its shader over the whole target and
+// the layer one sprite a copy, blended; and that sky alone.
+struct SkyWithLayer {
+    sf::Image inOneCall, oneCopyEach, skyAlone;
+};
+
+SkyWithLayer drawSkyWithLayer(Sky& sky, Background& background, sf::Vector2u size, float cx) {
+    zb::Camera camera = cameraAtColumn(static_cast<unsigned>(cx), cx - std::floor(cx));
+    sky.setRowsCoveredBelow(background.opaqueRowsAtBottom());
+    auto drawn = [&](void (Sky::*skyWay)(sf::RenderTarget*, zb::Camera*),
+                     void (Background::*layer)(sf::RenderTarget*, zb::Camera*)) {
+        return draw(size.x, size.y, sf::Color::Red, [&](sf::RenderTarget* t) {
+            (sky.*skyWay)(t, nullptr);
+            if (layer) (background.*layer)(t, &camera);
+        });
+    };
+    return {drawn(&Sky::render, &Background::render),
+            drawn(&Sky::renderThroughShader, &Background::renderOneCopyEach),
+            drawn(&Sky::renderThroughShader, nullptr)};
+}
+
+// The copies in one call, their wholly transparent top rows left out, give the pixels of one
+// sprite a copy at any hour and scroll, in the game's window and a large one; also where the
+// texel edges pass through pixel centres (a copy's left edge half a pixel off the grid), or near.
+// The game's picture is wholly clear or wholly opaque pixel by pixel, so its copies are drawn
+// with the alpha test in place of blending, and its bottom rows are opaque through, so the sky
+// leaves them out.
+TEST(Background, TheLayerInOneCallGivesTheOneCopyEachPixels) {
+    Sky sky(true);
+    Background background(true, &sky);
+    ASSERT_TRUE(background.pictureClearOrOpaque());
+    ASSERT_GT(background.opaqueRowsAtBottom(), 100u);
+    const struct {
+        sf::Vector2u size;
+        double day;
+        float cx;
+    } cases[] = {{{800, 600}, 0.0, 0.0f},
+                 {{800, 600}, 0.25, 37.3f},
+                 {{800, 600}, 0.3, 128.25f},  // texel edges on pixel centres
+                 {{800, 600}, 0.3, 128.25f + 1.0f / 256.0f},
+                 {{800, 600}, 0.3, 128.25f + 1.0f / 32.0f},
+                 {{800, 600}, 0.5, 200.61f},
+                 {{800, 600}, 0.75, 255.9f},
+                 {{800, 600}, 0.995, 91.125f},
+                 {{1920, 1080}, 0.3, 12.75f},
+                 {{1920, 1080}, 0.5, 128.0f},
+                 {{1920, 1080}, 0.8, 240.37f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.size.x << " x " << c.size.y << " at " << c.day << ", cx " << c.cx);
+        sky.setTimeOfDay(c.day * Sky::TIME_AT_MIDNIGHT);
+        SkyWithLayer drawn = drawSkyWithLayer(sky, background, c.size, c.cx);
+        EXPECT_GT(differingPixels(drawn.oneCopyEach, drawn.skyAlone), static_cast<int>(c.size.x * 100))
+            << "the layer shows";
+        EXPECT_EQ(differingPixels(drawn.inOneCall, drawn.oneCopyEach), 0);
+    }
+}
+
+// A picture with a pixel neither clear nor opaque is blended as the plain way blends it; below
+// the half-transparent row only the last row is opaque through.
+TEST(Background, APictureWithHalfTransparentPixelsIsBlended) {
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile("core/xmas/entities/xmas/bg.png"));
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned x = 0; x < size.x; x += 5) picture.setPixel(x, size.y - 2, sf::Color(250, 10, 10, 128));
+    inFolderWith({"sky_shader_frag.glsl", "bg_shader_frag.glsl", "xmas_skybox.png"}, [&] {
+        ASSERT_TRUE(picture.saveToFile("core/xmas/entities/xmas/bg.png"));
+        Sky sky(true);
+        sky.setTimeOfDay(0.5 * Sky::TIME_AT_MIDNIGHT);
+        Background background(true, &sky);
+        EXPECT_FALSE(background.pictureClearOrOpaque());
+        EXPECT_EQ(background.opaqueRowsAtBottom(), 2u);
+        SkyWithLayer drawn = drawSkyWithLayer(sky, background, {800, 600}, 64.5f);
+        EXPECT_EQ(differingPixels(drawn.inOneCall, drawn.oneCopyEach), 0);
+    });
 }
 
 TEST(Background, NothingIsDrawnWithoutShaders) {

@@ -29,4 +29,19 @@ void drawOpaque(sf::RenderTarget& target, const sf::Drawable& drawable, sf::Rend
     withoutBlending(target, [&] { target.draw(drawable, states); });
 }
 
+bool drawOpaqueOrNothing(sf::RenderTarget& target, const std::function<void()>& draw) {
+    target.setActive(true);
+    glEnable(GL_ALPHA_TEST);
+    // A core profile refuses the switch and leaves it off; its error is taken here, so that it is
+    // not blamed on a later call.
+    if (glIsEnabled(GL_ALPHA_TEST) != GL_TRUE) {
+        glGetError();
+        return false;
+    }
+    glAlphaFunc(GL_GREATER, 0.0f);
+    withoutBlending(target, draw);
+    glDisable(GL_ALPHA_TEST);
+    return true;
+}
+
 }  // namespace zb

@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <cstddef>
+#include <functional>
 
 namespace zb {
 
@@ -17,5 +18,13 @@ void drawOpaque(sf::RenderTarget& target, const sf::Vertex* vertices, std::size_
                 sf::PrimitiveType type, sf::RenderStates states = sf::RenderStates::Default);
 void drawOpaque(sf::RenderTarget& target, const sf::Drawable& drawable,
                 sf::RenderStates states = sf::RenderStates::Default);
+
+// Runs `draw`, whose draw calls must use sf::BlendNone, with blending off and the alpha test
+// passing only the fragments whose alpha is above 0, and returns true. For pictures whose every
+// pixel is wholly transparent or wholly opaque (and drawn in an opaque colour) this leaves the
+// same pixels as blending: the transparent fragments leave what lies underneath, the opaque ones
+// replace it, and nothing underneath is read. Returns false without running `draw` when the
+// context has no alpha test (a core profile).
+bool drawOpaqueOrNothing(sf::RenderTarget& target, const std::function<void()>& draw);
 
 }  // namespace zb
