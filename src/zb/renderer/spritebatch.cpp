@@ -41,8 +41,11 @@ const int GRID = 64;
 // parts, never a pixel.
 const float CLEAR_OF_THE_EDGE = 1.0f / 1024.0f;
 
-// The strip's two triangles, each with its vertices in the order the strip hands them on.
-const int STRIP_TRIANGLES[6] = {0, 1, 2, 2, 1, 3};
+// The strip's two triangles with their vertices in the order the renderer takes them from a
+// strip: each from its first vertex on. Where a texel edge passes through a pixel centre, the
+// vertex a triangle starts from decides the texel the pixel shows, so another order of the same
+// corners gives other pixels in a window.
+const int STRIP_TRIANGLES[6] = {0, 1, 2, 1, 2, 3};
 
 // Parted only when few pictures cross the edge: with many, most of the run must lie among them
 // and nothing is saved.

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Transformable.hpp>
 #include <cmath>
 #include <cstring>
@@ -246,10 +247,48 @@ sf::View zoomedView(const ViewCase& c) {
     return view;
 }
 
+// What a target shows before display: a render texture's texture, or a window's back buffer.
+sf::Image shown(sf::RenderTexture& target) {
+    target.display();
+    return target.getTexture().copyToImage();
+}
+sf::Image shown(sf::RenderWindow& window) {
+    sf::Texture shot;
+    shot.create(window.getSize().x, window.getSize().y);
+    shot.update(window);
+    return shot.copyToImage();
+}
+
+// The pictures drawn one sprite each and through a batch; the pixels that differ.
+template <typename Target>
+unsigned differingInTarget(Target& target, const sf::View& view, const std::vector<Placed>& pictures,
+                           const sf::Texture* sheets) {
+    sf::Image plain, batched;
+    for (bool batching : {false, true}) {
+        target.setView(view);
+        target.clear(BACKGROUND);
+        zb::SpriteBatch batch;
+        zb::TargetSink direct(target);
+        batch.begin(target);
+        zb::SpriteSink& sink = batching ? static_cast<zb::SpriteSink&>(batch) : direct;
+        for (const Placed& p : pictures)
+            sink.picture(sheets[p.sheet], p.picture, p.flip, p.x, p.y, p.sx, p.sy);
+        batch.flush();
+        (batching ? batched : plain) = shown(target);
+    }
+    unsigned differing = 0;
+    for (unsigned y = 0; y < plain.getSize().y; ++y)
+        for (unsigned x = 0; x < plain.getSize().x; ++x)
+            differing += plain.getPixel(x, y) != batched.getPixel(x, y);
+    return differing;
+}
+
 // Thousands of pictures of every kind on three sheets, as a swarm fills a frame: mirrored, at
 // positions between pixels and on whole texture pixels, at two scales, overlapping, many across
-// the view's edge. The batch gives every pixel that one sprite per
-// picture gives.
+// the view's edge. The batch gives every pixel that one sprite per picture gives, in a render
+// texture and in a window: the renderer turns a window's rows the other way up, which reverses
+// every triangle's winding, and where a texel edge passes through a pixel centre the vertex a
+// triangle starts from decides the texel.
 TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
     sf::Texture sheets[3];
     for (unsigned s = 0; s < 3; ++s) {
@@ -267,11 +306,11 @@ TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
     }
     for (const ViewCase& c : VIEWS) {
         SCOPED_TRACE(c.what);
-        sf::RenderTexture target;
-        ASSERT_TRUE(target.create(c.size.x, c.size.y));
+        sf::RenderTexture texture;
+        ASSERT_TRUE(texture.create(c.size.x, c.size.y));
         sf::View view = zoomedView(c);
-        target.setView(view);
-        sf::FloatRect seen = zb::visibleArea(target);
+        texture.setView(view);
+        sf::FloatRect seen = zb::visibleArea(texture);
         std::minstd_rand random(7);
         std::uniform_real_distribution<float> across(seen.left - 0.2f * seen.width,
                                                      seen.left + 1.2f * seen.width),
@@ -288,25 +327,51 @@ TEST(SpriteBatchFrame, ASwarmGivesTheSamePixelsAsOneSpriteEach) {
             pictures.push_back({k / 400 % 3, picture(20 * (k % 5), 10 * (k % 4), 12, 10, k % 6, k % 4 * 3),
                                 static_cast<std::uint32_t>(random() % 4), x, y, scale, scale});
         }
-        sf::Image plain, batched;
-        for (bool batching : {false, true}) {
-            target.setView(view);
-            target.clear(BACKGROUND);
-            zb::SpriteBatch batch;
-            zb::TargetSink direct(target);
-            batch.begin(target);
-            zb::SpriteSink& sink = batching ? static_cast<zb::SpriteSink&>(batch) : direct;
-            for (const Placed& p : pictures)
-                sink.picture(sheets[p.sheet], p.picture, p.flip, p.x, p.y, p.sx, p.sy);
-            batch.flush();
-            target.display();
-            (batching ? batched : plain) = target.getTexture().copyToImage();
+        EXPECT_EQ(differingInTarget(texture, view, pictures, sheets), 0u) << "in a render texture";
+        sf::RenderWindow window(sf::VideoMode(c.size.x, c.size.y), "sprite batch");
+        EXPECT_EQ(differingInTarget(window, view, pictures, sheets), 0u) << "in a window";
+    }
+}
+
+// Where a picture's left or top edge lies half a pixel off the grid, or a hair either side, its
+// texel edges pass through pixel centres, and the texel such a pixel shows rests on the rounding
+// of the triangle it lies in: the batch's triangles must start from the vertices the renderer's
+// own triangles of a sprite's strip start from. A moonbug's sheet (texture coordinates in 36ths
+// and 10ths), mirrored or not, at the game's zooms, in a render texture and in a window.
+TEST(SpriteBatchFrame, TexelEdgesThroughPixelCentresShowTheSpritesTexels) {
+    sf::Image image;
+    image.create(36, 10);
+    for (unsigned y = 0; y < 10; ++y)
+        for (unsigned x = 0; x < 36; ++x)
+            image.setPixel(x, y,
+                           sf::Color(static_cast<sf::Uint8>(7 * x), static_cast<sf::Uint8>(25 * y),
+                                     static_cast<sf::Uint8>(x % 2 ? 200 : 60), 255));
+    sf::Texture sheet;
+    ASSERT_TRUE(sheet.loadFromImage(image));
+    const sf::Texture sheets[1] = {sheet};
+    const float hairs[] = {-2e-3f, -1e-4f, -1e-6f, 0.0f, 1e-6f, 1e-4f, 2e-3f};  // pixels
+    const sf::Vector2u size(800, 600);
+    sf::RenderTexture texture;
+    ASSERT_TRUE(texture.create(size.x, size.y));
+    sf::RenderWindow window(sf::VideoMode(size.x, size.y), "sprite batch");
+    for (float zoom : {24.0f, 8.0f}) {  // pixels a view unit
+        SCOPED_TRACE(zoom);
+        const sf::View view({4.5f, 7.0f}, sf::Vector2f(size) / zoom);
+        const sf::Vector2f viewCorner = view.getCenter() - view.getSize() / 2.0f;
+        const zb::SpritePicture shape = picture(12, 0, 12, 10, 6, 9);
+        const float scale = 0.125f;
+        std::vector<Placed> pictures;
+        for (int k = 0; k < 400; ++k) {
+            // Edges at pixel k % 20 * 37 + 20.5 across and k / 20 * 28 + 12.5 down, plus a hair.
+            float hair = hairs[k % 7];
+            float left = static_cast<float>(k % 20 * 37 + 20) + 0.5f + (k / 7 % 2 ? hair : 0.0f);
+            float top = static_cast<float>(k / 20 * 28 + 12) + 0.5f + (k / 7 % 2 ? 0.0f : hair);
+            pictures.push_back({0, shape, static_cast<std::uint32_t>(k / 14 % 2 ? zb::Sprite::FLIP_X : 0),
+                                viewCorner.x + left / zoom + 6.0f * scale,
+                                viewCorner.y + top / zoom + 9.0f * scale, scale, scale});
         }
-        unsigned differing = 0;
-        for (unsigned y = 0; y < c.size.y; ++y)
-            for (unsigned x = 0; x < c.size.x; ++x)
-                differing += plain.getPixel(x, y) != batched.getPixel(x, y);
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingInTarget(texture, view, pictures, sheets), 0u) << "in a render texture";
+        EXPECT_EQ(differingInTarget(window, view, pictures, sheets), 0u) << "in a window";
     }
 }
 
