@@ -165,7 +165,7 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     d.stepY = 0.0f;
     d.halfWidth = static_cast<float>(d.width) * 0.5f;
     d.halfCWidth = d.cwidth * 0.5f;
-    std::size_t sensors = static_cast<std::size_t>(d.width + 1) * static_cast<std::size_t>(d.height + 1);
+    std::size_t sensors = sensorCount(d);
     d.sensorHit.assign(sensors, 0);
     d.sensorFraction.assign(sensors, 0.0f);
     d.sensorCorrection.assign(sensors, Vector2f());
@@ -180,9 +180,10 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     if (mScratchFootLanded.size() < d.footLanded.size()) mScratchFootLanded.resize(d.footLanded.size());
 }
 
+// The count comes from the record's sizes, the length of its own arrays, which are not read.
 SensorArrays PhysicsSystem::scratchSensors(const PhysicsData& d) {
     return {mScratchHit.data(),      mScratchFraction.data(),   mScratchCorrection.data(),
-            mScratchVelocity.data(), mScratchFootLanded.data(), d.sensorHit.size()};
+            mScratchVelocity.data(), mScratchFootLanded.data(), sensorCount(d)};
 }
 
 // The slots are trusted only while the record looked up at pass 0 still holds the same entity.
