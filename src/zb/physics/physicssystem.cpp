@@ -180,7 +180,7 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     if (mScratchFootLanded.size() < d.footLanded.size()) mScratchFootLanded.resize(d.footLanded.size());
 }
 
-// The count comes from the record's sizes, the length of its own arrays, which are not read.
+// The count is worked out from the record's sizes, so that its own arrays are not read at all.
 SensorArrays PhysicsSystem::scratchSensors(const PhysicsData& d) {
     return {mScratchHit.data(),      mScratchFraction.data(),   mScratchCorrection.data(),
             mScratchVelocity.data(), mScratchFootLanded.data(), sensorCount(d)};
