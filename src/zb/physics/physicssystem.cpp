@@ -91,7 +91,7 @@ void PhysicsSystem::update(Pass pass, double dt) {
         for (unsigned i = 0; i < numObjects; ++i) {
             if (ahead && i + AHEAD < numObjects) {
                 prefetchEntity(objects[i + AHEAD].entity);
-                objects[i + AHEAD].attributes.prefetch();
+                prefetchPosition(objects[i + AHEAD].attributes);
             }
             snapshot(objects[i]);
         }
@@ -121,6 +121,13 @@ void PhysicsSystem::update(Pass pass, double dt) {
 void PhysicsSystem::prefetchEntity(unsigned entity) const {
     unsigned position = mEntities->indices[entity & 0xFFFF].index;
     __builtin_prefetch(&mEntities->objects[position]);
+}
+
+// Pass 0 reads only the position; the other slots' nodes would be fetched for nothing there.
+void PhysicsSystem::prefetchPosition(const PhysicsAttributes& at) {
+    for (PhysicsAttributes::Slot s :
+         {PhysicsAttributes::X, PhysicsAttributes::Y, PhysicsAttributes::DX, PhysicsAttributes::DY})
+        at.prefetch(s);
 }
 
 void PhysicsSystem::prefetchSensors(const PhysicsData& d) {
