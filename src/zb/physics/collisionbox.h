@@ -36,6 +36,21 @@ inline float roundedDown(double v) {
     return f > v ? std::nextafter(f, 0.0f) : f;
 }
 
+// The left and right edges and the feet at p, the top left at the feet: all the level walk
+// reads, which never uses the top; boxEdgesAt adds the top.
+inline BoxEdges sideEdgesAt(const PhysicsData& d, const WorldPosition& p) {
+    BoxEdges e{p.x, p.x, p.y, p.y, p.dx - d.halfCWidth, p.dx + d.halfCWidth, p.dy, p.dy};
+    if (e.rightDX > 1.0f) {
+        e.rightX += 1;
+        e.rightDX -= 1.0f;
+    }
+    if (e.leftDX < 0.0f) {
+        e.leftX -= 1;
+        e.leftDX += 1.0f;
+    }
+    return e;
+}
+
 inline BoxEdges boxEdgesAt(const PhysicsData& d, const WorldPosition& p) {
     // The top is taken in double: a float sum dy + cheight lies on the coarser grid of cheight
     // (2 to 4 for an actor), and its rounding could lift a top a hair below a row border onto it,
@@ -47,15 +62,9 @@ inline BoxEdges boxEdgesAt(const PhysicsData& d, const WorldPosition& p) {
         topRow -= 1;
         top += 1.0;
     }
-    BoxEdges e{p.x, p.x, p.y, topRow, p.dx - d.halfCWidth, p.dx + d.halfCWidth, p.dy, roundedDown(top)};
-    if (e.rightDX > 1.0f) {
-        e.rightX += 1;
-        e.rightDX -= 1.0f;
-    }
-    if (e.leftDX < 0.0f) {
-        e.leftX -= 1;
-        e.leftDX += 1.0f;
-    }
+    BoxEdges e = sideEdgesAt(d, p);
+    e.topY = topRow;
+    e.topDY = roundedDown(top);
     return e;
 }
 

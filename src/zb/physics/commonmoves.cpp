@@ -107,7 +107,7 @@ enum class SideSensors { FREE, WALL, OTHER };
 // the ground collision's correction of the box.
 SideSensors traceSides(const PhysicsData& d, const BoxEdges& now, ChunkReader& blocks, Vector2f& correction) {
     int side = d.stepX > 0.0f ? PhysicsSystem::RIGHT : PhysicsSystem::LEFT;
-    BoxEdges before = boxEdgesAt(d, d.startPosition);
+    BoxEdges before = sideEdgesAt(d, d.startPosition);
     WorldPosition from = before.atRow(side, 0), to = now.atRow(side, 0);
     int fromX, fromY, toX, toY;
     if (!offsetCell(from.dx, fromX) || !offsetCell(from.dy, fromY) || !offsetCell(to.dx, toX) ||
@@ -156,7 +156,7 @@ bool walksLevel(Block b, PhysicsData& d, Entity& entity, ChunkReader& blocks) {
     WorldPosition& p = d.position;
     if (b != BL_AIR || *blocks.getBlock(p.x, p.y) != BL_AIR || isRamp(*blocks.getBlock(p.x, p.y - 1)))
         return false;
-    BoxEdges now = boxEdgesAt(d, p);
+    BoxEdges now = sideEdgesAt(d, p);
     bool offTheEdge =
         blocks.getBlock(now.leftX, p.y - 1)->type == 0 && blocks.getBlock(now.rightX, p.y - 1)->type == 0;
     SideSensors sides = SideSensors::FREE;

@@ -91,7 +91,7 @@ void PhysicsSystem::update(Pass pass, double dt) {
         for (unsigned i = 0; i < numObjects; ++i) {
             if (ahead && i + AHEAD < numObjects) {
                 prefetchEntity(objects[i + AHEAD].entity);
-                objects[i + AHEAD].attributes.prefetch();
+                prefetchPosition(objects[i + AHEAD].attributes);
             }
             snapshot(objects[i]);
         }
@@ -121,6 +121,13 @@ void PhysicsSystem::update(Pass pass, double dt) {
 void PhysicsSystem::prefetchEntity(unsigned entity) const {
     unsigned position = mEntities->indices[entity & 0xFFFF].index;
     __builtin_prefetch(&mEntities->objects[position]);
+}
+
+// Pass 0 reads only the position; the other slots' nodes would be fetched for nothing there.
+void PhysicsSystem::prefetchPosition(const PhysicsAttributes& at) {
+    for (PhysicsAttributes::Slot s :
+         {PhysicsAttributes::X, PhysicsAttributes::Y, PhysicsAttributes::DX, PhysicsAttributes::DY})
+        at.prefetch(s);
 }
 
 void PhysicsSystem::prefetchSensors(const PhysicsData& d) {
@@ -165,7 +172,7 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     d.stepY = 0.0f;
     d.halfWidth = static_cast<float>(d.width) * 0.5f;
     d.halfCWidth = d.cwidth * 0.5f;
-    std::size_t sensors = static_cast<std::size_t>(d.width + 1) * static_cast<std::size_t>(d.height + 1);
+    std::size_t sensors = sensorCount(d);
     d.sensorHit.assign(sensors, 0);
     d.sensorFraction.assign(sensors, 0.0f);
     d.sensorCorrection.assign(sensors, Vector2f());
@@ -180,9 +187,10 @@ void PhysicsSystem::setUp(PhysicsData& d, Entity& e) {
     if (mScratchFootLanded.size() < d.footLanded.size()) mScratchFootLanded.resize(d.footLanded.size());
 }
 
+// The count is worked out from the record's sizes, so that its own arrays are not read at all.
 SensorArrays PhysicsSystem::scratchSensors(const PhysicsData& d) {
     return {mScratchHit.data(),      mScratchFraction.data(),   mScratchCorrection.data(),
-            mScratchVelocity.data(), mScratchFootLanded.data(), d.sensorHit.size()};
+            mScratchVelocity.data(), mScratchFootLanded.data(), sensorCount(d)};
 }
 
 // The slots are trusted only while the record looked up at pass 0 still holds the same entity.

@@ -47,6 +47,7 @@ public:
 
 private:
     void prefetchEntity(unsigned entity) const;
+    static void prefetchPosition(const PhysicsAttributes& attributes);
     static void prefetchSensors(const PhysicsData& data);
     void snapshot(PhysicsData& data);
     void setUp(PhysicsData& data, Entity& entity);

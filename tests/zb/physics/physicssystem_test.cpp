@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "physicsfixture.h"
 #include "zbtest/testlog.h"
 
@@ -70,6 +73,32 @@ TEST_F(PhysicsSystemTest, StandingInAnAirCellWalksLevel) {
         EXPECT_NEAR(feetX(), 1.5 + 0.1 * i, 1e-5);
         EXPECT_EQ(feetY(), 1.0);
         EXPECT_TRUE(onGround());
+    }
+}
+
+// The slots keep the map's type rule: each physics attribute, turned into another type once its
+// slot is filled, throws in the next frame just as the map access does.
+TEST_F(PhysicsSystemTest, AnAttributeOfAnotherTypeThrowsThroughTheSlotsAsThroughTheMap) {
+    struct Case {
+        const char* name;
+        std::uint16_t zb::AttReg::*id;
+        bool onGround;  // vx and vy are read in the air, gv on the ground
+    };
+    const Case cases[] = {{"x", &zb::AttReg::x, false},   {"y", &zb::AttReg::y, false},
+                          {"dx", &zb::AttReg::dx, false}, {"dy", &zb::AttReg::dy, false},
+                          {"vx", &zb::AttReg::vx, false}, {"vy", &zb::AttReg::vy, false},
+                          {"gv", &zb::AttReg::gv, true},  {"on_ground", &zb::AttReg::on_ground, true}};
+    for (bool plain : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (plain ? ", plain" : ", slots"));
+            build({"......", "......", "......", "......", "######"});
+            physics->setPlainAttributeAccess(plain);
+            spawnActor(1, c.onGround ? 1 : 3, 0.5f, 0.0f, c.onGround);
+            holdWalk(6.0f);
+            frame();
+            entity().attributes[att().*c.id] = zb::AttributeValue(std::int32_t(7));
+            EXPECT_THROW(frame(), boost::bad_get);
+        }
     }
 }
 
