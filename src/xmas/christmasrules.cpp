@@ -82,16 +82,19 @@ void prefetchMoved(const zb::PhysicsSystem& physics, const std::vector<Moonbug>&
     ahead.attributes.prefetch(Slot::ON_GROUND);
     if (ahead.physicsComponent == zb::InvalidID) return;
     unsigned position = physics.indices[ahead.physicsComponent & 0xFFFF].index;
-    __builtin_prefetch(&physics.objects[position].position);
+    // The position may straddle two cache lines.
+    const zb::WorldPosition& moved = physics.objects[position].position;
+    __builtin_prefetch(&moved.x);
+    __builtin_prefetch(&moved.dy);
 }
 
-// Where `physics` left the moonbug, once its record there has been through a pass 0.
+// Where `physics` left the moonbug: its pass 2 wrote that position back. Only the position is
+// read, which lies in a cache line of its own.
 const zb::WorldPosition* movedTo(zb::PhysicsSystem* physics, Moonbug& moonbug, zb::Entity& bug) {
     if (!physics) return nullptr;
     if (moonbug.physicsComponent == zb::InvalidID) moonbug.physicsComponent = zb::componentOf(bug, physics);
     if (moonbug.physicsComponent == zb::InvalidID) return nullptr;
-    const zb::PhysicsData& d = *physics->lookup(moonbug.physicsComponent);
-    return d.initialised ? &d.position : nullptr;
+    return &physics->lookup(moonbug.physicsComponent)->position;
 }
 
 }  // namespace
