@@ -17,8 +17,20 @@ bool withinColumnsRight(unsigned x, unsigned px, unsigned columns) { return x > 
 
 using Slot = MoonbugAttributes::Slot;
 
-bool inNetReach(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p, bool facingRight) {
-    unsigned x = at.get<unsigned>(bug, Slot::X), y = at.get<unsigned>(bug, Slot::Y);
+// What the rules read of one moonbug: its position, from the physics' record where it was moved,
+// else through the slots, and its footing and velocities through the slots.
+struct BugView {
+    zb::Entity& bug;
+    MoonbugAttributes& at;
+    const zb::WorldPosition* moved;  // null: through the slots
+
+    unsigned x() { return moved ? moved->x : at.get<unsigned>(bug, Slot::X); }
+    unsigned y() { return moved ? moved->y : at.get<unsigned>(bug, Slot::Y); }
+    zb::WorldPosition position() { return moved ? *moved : positionOf(bug, at); }
+};
+
+bool inNetReach(BugView bug, const zb::WorldPosition& p, bool facingRight) {
+    unsigned x = bug.x(), y = bug.y();
     if (y < p.y || y - p.y > NET_REACH_ROWS) return false;
     if (withinColumnsLeft(x, p.x, 1)) return !facingRight;
     if (withinColumnsRight(x, p.x, 1)) return facingRight;
@@ -34,8 +46,10 @@ void removeEverywhere(zb::EntitySystem& entities, unsigned entity) {
 // Each velocity is drawn in order, vx before vy, so the random sequence is the same every run. The
 // velocities are reached only when they change: most moonbugs, in the air and far from the
 // player, keep theirs.
-void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
-    unsigned x = at.get<unsigned>(bug, Slot::X);
+void fly(BugView view, const zb::WorldPosition& p) {
+    zb::Entity& bug = view.bug;
+    MoonbugAttributes& at = view.at;
+    unsigned x = view.x();
     bool& onGround = at.get<bool>(bug, Slot::ON_GROUND);
     bool left = withinColumnsLeft(x, p.x, MOONBUG_FLEE_COLUMNS);
     bool right = !left && withinColumnsRight(x, p.x, MOONBUG_FLEE_COLUMNS);
@@ -56,6 +70,31 @@ void fly(zb::Entity& bug, MoonbugAttributes& at, const zb::WorldPosition& p) {
         vx = static_cast<float>((left ? -2.0 : 2.0) * zb::randomN(10, 4));
         vy = static_cast<float>(zb::randomN(10, 4));
     }
+}
+
+// With the positions in the physics' records, the moonbug `AHEAD` places on needs its footing
+// node and its record; changes nothing.
+void prefetchMoved(const zb::PhysicsSystem& physics, const std::vector<Moonbug>& moonbugs,
+                   std::vector<Moonbug>::const_iterator at) {
+    constexpr std::ptrdiff_t AHEAD = 8;
+    if (moonbugs.end() - at <= AHEAD) return;
+    const Moonbug& ahead = at[AHEAD];
+    ahead.attributes.prefetch(Slot::ON_GROUND);
+    if (ahead.physicsComponent == zb::InvalidID) return;
+    unsigned position = physics.indices[ahead.physicsComponent & 0xFFFF].index;
+    // The position may straddle two cache lines.
+    const zb::WorldPosition& moved = physics.objects[position].position;
+    __builtin_prefetch(&moved.x);
+    __builtin_prefetch(&moved.dy);
+}
+
+// Where `physics` left the moonbug: its pass 2 wrote that position back. Only the position is
+// read, which lies in a cache line of its own.
+const zb::WorldPosition* movedTo(zb::PhysicsSystem* physics, Moonbug& moonbug, zb::Entity& bug) {
+    if (!physics) return nullptr;
+    if (moonbug.physicsComponent == zb::InvalidID) moonbug.physicsComponent = zb::componentOf(bug, physics);
+    if (moonbug.physicsComponent == zb::InvalidID) return nullptr;
+    return &physics->lookup(moonbug.physicsComponent)->position;
 }
 
 }  // namespace
@@ -95,21 +134,26 @@ zb::Entity& moonbugRecord(zb::EntitySystem& entities, Moonbug& moonbug, Attribut
 
 bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
                   bool netSwinging, bool facingRight, int& moonbugsCaught, AttributeAccess access,
-                  std::vector<MoonbugPlace>* places) {
+                  std::vector<MoonbugPlace>* places, zb::PhysicsSystem* movedBy) {
+    if (access != AttributeAccess::Slots) movedBy = nullptr;
     if (places) places->clear();
     bool caught = false;
     for (auto it = moonbugs.begin(); it != moonbugs.end();) {
-        prefetchAhead(moonbugs, it, access);
+        if (movedBy)
+            prefetchMoved(*movedBy, moonbugs, it);
+        else
+            prefetchAhead(moonbugs, it, access);
         zb::Entity& bug = moonbugRecord(entities, *it, access);
-        if (netSwinging && !caught && inNetReach(bug, it->attributes, p, facingRight)) {
+        BugView view{bug, it->attributes, movedTo(movedBy, *it, bug)};
+        if (netSwinging && !caught && inNetReach(view, p, facingRight)) {
             removeEverywhere(entities, it->entity);
             it = moonbugs.erase(it);
             ++moonbugsCaught;
             caught = true;
             continue;
         }
-        fly(bug, it->attributes, p);
-        if (places) places->push_back({positionOf(bug, it->attributes), it->spriteComponent});
+        fly(view, p);
+        if (places) places->push_back({view.position(), it->spriteComponent});
         ++it;
     }
     return caught;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zb/physics/physicsattributes.h"
+#include "zb/physics/physicssystem.h"
 #include "zb/system/entitysystem.h"
 #include "zb/world/worldposition.h"
 
@@ -25,6 +26,7 @@ struct Moonbug {
     unsigned entity = 0;
     unsigned spriteComponent = 0;
     MoonbugAttributes attributes;  // kept from frame to frame while the entity's record stays put
+    unsigned physicsComponent = zb::InvalidID;  // found at the first read of the physics' record
 };
 
 // Where the rules left a moonbug still free, for the drawing of the same frame: its position
@@ -58,10 +60,14 @@ void placeMoonbug(zb::Entity& moonbug);
 // Catching and flight for one frame, with the player snapshot p. A caught moonbug leaves every
 // system, the entity system and the list. Returns true when one was caught. With `places`, they
 // are refilled with the place of every moonbug left in the list, in its order.
+//
+// With `movedBy`, the physics system whose pass 2 was the last thing to move the moonbugs, their
+// positions are read where that pass left them in its records, which it wrote back to the
+// attributes: one compact record instead of four map nodes (through the slots only).
 bool huntMoonbugs(zb::EntitySystem& entities, std::vector<Moonbug>& moonbugs, const zb::WorldPosition& p,
                   bool netSwinging, bool facingRight, int& moonbugsCaught,
                   AttributeAccess access = AttributeAccess::Slots,
-                  std::vector<MoonbugPlace>* places = nullptr);
+                  std::vector<MoonbugPlace>* places = nullptr, zb::PhysicsSystem* movedBy = nullptr);
 
 // The lit tree jumps whenever it stands on the ground.
 void hopTree(zb::Entity& tree);

@@ -28,8 +28,9 @@ const Game::FrameStep Game::FRAME[] = {
     {FrameView::Pixels, &Game::drawOverlay},
 };
 
-// World rows grow upward and window rows downward: points are mirrored about the camera.
-sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
+// World rows grow upward and window rows downward: points are mirrored about the camera. Inline:
+// the moonbugs' loop places thousands a frame.
+inline sf::Vector2f Game::placed(const zb::WorldPosition& q) const {
     sf::Vector2f r = zb::worldToChunkRelativeCoords(*G->camera, q);
     return {r.x, 2 * G->camera->getChunkRelativePosition().y - r.y};
 }
@@ -125,10 +126,10 @@ void Game::gatherMoonbugs(zb::SpriteSink& sink) {
 }
 
 void Game::drawPlacedMoonbugs(zb::SpriteSink& sink) {
-    mMoonbugAnchors.clear();
-    for (const MoonbugPlace& bug : mMoonbugPlaces) {
-        sf::Vector2f at = placed(bug.at);
-        mMoonbugAnchors.push_back({bug.spriteComponent, at.x, at.y});
+    mMoonbugAnchors.resize(mMoonbugPlaces.size());
+    for (std::size_t k = 0; k < mMoonbugPlaces.size(); ++k) {
+        sf::Vector2f at = placed(mMoonbugPlaces[k].at);
+        mMoonbugAnchors[k] = {mMoonbugPlaces[k].spriteComponent, at.x, at.y};
     }
     G->spriteSystem->renderSprites(sink, SPRITE_SCALE, SPRITE_SCALE, mMoonbugAnchors);
 }

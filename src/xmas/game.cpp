@@ -67,8 +67,9 @@ zb::WorldPosition Game::playerSnapshot() { return positionOf(*G->entitySystem->l
 void Game::applyRules(const zb::WorldPosition& p) {
     bool facingRight = G->controller->lookup(0)->facing == Facing::FacingRight;
     bool leavePlaces = attributeAccess == AttributeAccess::Slots;
-    bool caught = huntMoonbugs(*G->entitySystem, mState.moonbugs, p, mState.netSwinging, facingRight,
-                               G->moonbugsCaught, attributeAccess, leavePlaces ? &mMoonbugPlaces : nullptr);
+    bool caught =
+        huntMoonbugs(*G->entitySystem, mState.moonbugs, p, mState.netSwinging, facingRight, G->moonbugsCaught,
+                     attributeAccess, leavePlaces ? &mMoonbugPlaces : nullptr, G->physicsSystem.get());
     mMoonbugPlacesFresh = leavePlaces;
     if (!mState.xmasTreeLit) {
         if (!caught || G->moonbugsCaught < MOONBUGS_NEEDED) return;

@@ -42,7 +42,8 @@ public:
     // Draws the current state once more, as the last step drew it, without display.
     void redraw();
     // The rules and then the moonbugs gathered into `batch` in the world view, left unflushed: the
-    // game's own work per moonbug in a frame, which a benchmark times alone.
+    // game's own work per moonbug in a frame, which a benchmark times alone. Only right after a
+    // step: the rules read the positions where that step's physics left them.
     void huntAndGatherMoonbugs(zb::SpriteBatch& batch);
 
     LoopState& state() { return mState; }

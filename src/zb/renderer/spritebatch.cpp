@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "zb/logging/log.h"
 #include "zb/renderer/visiblearea.h"
@@ -26,11 +27,6 @@ Placement placement(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f sca
     float tx = -origin.x * sxc - origin.y * sys + position.x;
     float ty = origin.x * sxs - origin.y * syc + position.y;
     return {sxc, sys, tx, -sxs, syc, ty};
-}
-
-// sf::Transform::transformPoint's operations, in its order.
-sf::Vector2f placedPoint(const Placement& p, float x, float y) {
-    return {p.m00 * x + p.m01 * y + p.m02, p.m10 * x + p.m11 * y + p.m12};
 }
 
 // Cells across and down the grid over the view that tells which pictures may overlap.
@@ -69,13 +65,28 @@ sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf:
     return sf::Transform(p.m00, p.m01, p.m02, p.m10, p.m11, p.m12, 0.0f, 0.0f, 1.0f);
 }
 
+PlacedShape placedShape(sf::Vector2f origin, sf::Vector2f scale, float width, float height) {
+    Placement p = placement(origin, {0.0f, 0.0f}, scale);
+    const sf::Vector2f points[4] = {{0.0f, 0.0f}, {0.0f, height}, {width, 0.0f}, {width, height}};
+    PlacedShape shape;
+    // sf::Transform::transformPoint's operations, in its order, but for the translation.
+    for (int k = 0; k < 4; ++k)
+        shape.offsets[k] = {p.m00 * points[k].x + p.m01 * points[k].y,
+                            p.m10 * points[k].x + p.m11 * points[k].y};
+    // placement's translation less its last addition, the position's.
+    shape.shift = {-origin.x * p.m00 - origin.y * p.m01, origin.x * -p.m10 - origin.y * p.m11};
+    return shape;
+}
+
+void placeCorners(const PlacedShape& shape, sf::Vector2f position, sf::Vector2f (&corners)[4]) {
+    float tx = shape.shift.x + position.x, ty = shape.shift.y + position.y;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) corners[k] = {shape.offsets[k].x + tx, shape.offsets[k].y + ty};
+}
+
 void placeCorners(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale, float width, float height,
                   sf::Vector2f (&corners)[4]) {
-    Placement p = placement(origin, position, scale);
-    corners[0] = placedPoint(p, 0.0f, 0.0f);
-    corners[1] = placedPoint(p, 0.0f, height);
-    corners[2] = placedPoint(p, width, 0.0f);
-    corners[3] = placedPoint(p, width, height);
+    placeCorners(placedShape(origin, scale, width, height), position, corners);
 }
 
 void SpriteBatch::begin(sf::RenderTarget& target) {
@@ -85,52 +96,92 @@ void SpriteBatch::begin(sf::RenderTarget& target) {
     mRuns.clear();
 }
 
-void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip,
-                          float x, float y, float sx, float sy) {
-    CHECK(mTarget) << "a sprite batch was given a picture before it was begun";
-    // The sprite's corners, in the order its triangle strip draws them, positions from its top
-    // left in texture pixels, then placed.
+inline const SpriteBatch::Shape& SpriteBatch::shapeOf(const SpritePicture& picture, std::uint32_t flip,
+                                                      float sx, float sy) {
     sf::IntRect rect = mirroredRect(picture.rect, flip);
-    sf::Vector2f corners[4];
-    placeCorners(sf::Vector2f(picture.ax, picture.ay), {x, y}, {sx, sy},
-                 static_cast<float>(std::abs(rect.width)), static_cast<float>(std::abs(rect.height)),
-                 corners);
-    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const sf::Vector2f& c : corners) {
-        left = std::min(left, c.x);
-        right = std::max(right, c.x);
-        top = std::min(top, c.y);
-        bottom = std::max(bottom, c.y);
-    }
-    const float visibleRight = mVisible.left + mVisible.width, visibleBottom = mVisible.top + mVisible.height;
-    if (right <= mVisible.left || left >= visibleRight || bottom <= mVisible.top || top >= visibleBottom)
-        return;
-    const float marginX = CLEAR_OF_THE_EDGE * mVisible.width, marginY = CLEAR_OF_THE_EDGE * mVisible.height;
+    std::uint32_t sxBits, syBits;
+    std::memcpy(&sxBits, &sx, sizeof sx);
+    std::memcpy(&syBits, &sy, sizeof sy);
+    if (mHasShape && rect == mShape.rect && picture.ax == mShape.ax && picture.ay == mShape.ay &&
+        sxBits == mShape.sx && syBits == mShape.sy)
+        return mShape;
+    return newShape(rect, picture, sxBits, syBits, sx, sy);
+}
 
-    if (mRuns.empty() || mRuns.back().texture != &texture) mRuns.push_back({&texture, mCount, 0, 0});
-    if (mBoxes.size() <= mCount) {
-        mBoxes.resize(std::max(2 * mBoxes.size(), mCount + 1));
-        mVertices.resize(6 * mBoxes.size());
-    }
+const SpriteBatch::Shape& SpriteBatch::newShape(sf::IntRect rect, const SpritePicture& picture,
+                                                std::uint32_t sxBits, std::uint32_t syBits, float sx,
+                                                float sy) {
+    // The sprite's corners, in the order its triangle strip draws them, positions from its top
+    // left in texture pixels.
+    mShape.rect = rect;
+    mShape.ax = picture.ax;
+    mShape.ay = picture.ay;
+    mShape.sx = sxBits;
+    mShape.sy = syBits;
+    mShape.placed =
+        placedShape(sf::Vector2f(picture.ax, picture.ay), {sx, sy}, static_cast<float>(std::abs(rect.width)),
+                    static_cast<float>(std::abs(rect.height)));
     float texLeft = static_cast<float>(rect.left), texTop = static_cast<float>(rect.top);
     float texRight = texLeft + static_cast<float>(rect.width),
           texBottom = texTop + static_cast<float>(rect.height);
-    const sf::Vector2f texCoords[4] = {
-        {texLeft, texTop}, {texLeft, texBottom}, {texRight, texTop}, {texRight, texBottom}};
-    sf::Vertex* out = &mVertices[6 * mCount];
-    for (int k : STRIP_TRIANGLES) {
-        out->position = corners[k];
-        out->color = sf::Color::White;
-        out->texCoords = texCoords[k];
-        ++out;
+    mShape.texCoords[0] = {texLeft, texTop};
+    mShape.texCoords[1] = {texLeft, texBottom};
+    mShape.texCoords[2] = {texRight, texTop};
+    mShape.texCoords[3] = {texRight, texBottom};
+    mHasShape = true;
+    return mShape;
+}
+
+inline SpriteBatch::Box SpriteBatch::boxOf(const sf::Vector2f (&corners)[4]) const {
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y, false};
+#pragma GCC unroll 4
+    for (const sf::Vector2f& c : corners) {
+        box.left = std::min(box.left, c.x);
+        box.right = std::max(box.right, c.x);
+        box.top = std::min(box.top, c.y);
+        box.bottom = std::max(box.bottom, c.y);
     }
+    const float marginX = CLEAR_OF_THE_EDGE * mVisible.width, marginY = CLEAR_OF_THE_EDGE * mVisible.height;
     // Written so that a box with no number for an edge counts as crossing.
-    bool crossing = !(left > mVisible.left + marginX && right < visibleRight - marginX &&
-                      top > mVisible.top + marginY && bottom < visibleBottom - marginY);
-    mBoxes[mCount] = {left, top, right, bottom, crossing};
-    ++mCount;
-    ++mRuns.back().count;
-    mRuns.back().crossing += crossing;
+    box.crossesTheEdge = !((box.left > mVisible.left + marginX) & (box.right < visibleRight() - marginX) &
+                           (box.top > mVisible.top + marginY) & (box.bottom < visibleBottom() - marginY));
+    return box;
+}
+
+void SpriteBatch::makeRoom() {
+    mRoom = std::max<std::size_t>(2 * mRoom, 64);
+    mVertices.resize(6 * mRoom);
+}
+
+void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& picture, std::uint32_t flip,
+                          float x, float y, float sx, float sy) {
+    CHECK(mTarget) << "a sprite batch was given a picture before it was begun";
+    const Shape& shape = shapeOf(picture, flip, sx, sy);
+    sf::Vector2f corners[4];
+    placeCorners(shape.placed, {x, y}, corners);
+    Box box = boxOf(corners);
+    // Pictures inside and outside lie mixed, so whether one is kept is counted, not branched on:
+    // its vertices are written either way and kept only when it is inside.
+    // Written so that a box with no number for an edge is kept.
+    bool inside = !((box.right <= mVisible.left) | (box.left >= visibleRight()) |
+                    (box.bottom <= mVisible.top) | (box.top >= visibleBottom()));
+    if (mRuns.empty() || mRuns.back().texture != &texture) {
+        if (!inside) return;
+        mRuns.push_back({&texture, mCount, 0, 0});
+    }
+    if (mCount == mRoom) makeRoom();
+    // Field by field: the library's vertex constructor is not inlined.
+    const sf::Color white = sf::Color::White;
+    sf::Vertex* out = &mVertices[6 * mCount];
+#pragma GCC unroll 6
+    for (int k = 0; k < 6; ++k) {
+        out[k].position = corners[STRIP_TRIANGLES[k]];
+        out[k].color = white;
+        out[k].texCoords = shape.texCoords[STRIP_TRIANGLES[k]];
+    }
+    mCount += inside;
+    mRuns.back().count += inside;
+    mRuns.back().crossing += inside & box.crossesTheEdge;
 }
 
 // Each picture goes to the earliest part its order allows: a picture crossing the edge to part 1;
@@ -138,6 +189,13 @@ void SpriteBatch::picture(const sf::Texture& texture, const SpritePicture& pictu
 // 1 unless a later picture it may overlap must be drawn in part 1. Pictures sharing a cell keep
 // their order, because every cell sees the parts of its pictures never go down.
 void SpriteBatch::partsOf(const Run& run) {
+    mBoxes.resize(run.count);
+    for (std::size_t k = 0; k < run.count; ++k) {
+        const sf::Vertex* v = &mVertices[6 * (run.first + k)];
+        // The corners as picture() placed them, in their order.
+        const sf::Vector2f corners[4] = {v[0].position, v[1].position, v[2].position, v[5].position};
+        mBoxes[k] = boxOf(corners);
+    }
     mParts.resize(run.count);
     mSpans.resize(run.count);
     // Scaling by one factor keeps the order of edges, so boxes that meet get cells that meet.
@@ -150,7 +208,7 @@ void SpriteBatch::partsOf(const Run& run) {
     mCells.assign(GRID * GRID, 2);
     // From the last picture back: the latest part each may go to.
     for (std::size_t k = run.count; k-- > 0;) {
-        const Box& box = mBoxes[run.first + k];
+        const Box& box = mBoxes[k];
         CellSpan& c = mSpans[k];
         c = {lowCell((box.left - mVisible.left) * across), highCell((box.right - mVisible.left) * across),
              lowCell((box.top - mVisible.top) * down), highCell((box.bottom - mVisible.top) * down)};
@@ -167,7 +225,7 @@ void SpriteBatch::partsOf(const Run& run) {
         const CellSpan& c = mSpans[k];
         Part earliest = 0;
         forEachCell(c, [&earliest](Part cell) { earliest = std::max(earliest, cell); });
-        Part part = mBoxes[run.first + k].crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
+        Part part = mBoxes[k].crossesTheEdge ? 1 : earliest == 0 ? 0 : mParts[k];
         mParts[k] = part;
         forEachCell(c, [part](Part& cell) { cell = std::max(cell, part); });
     }

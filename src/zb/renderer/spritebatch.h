@@ -34,6 +34,17 @@ sf::Transform unrotatedPlacement(sf::Vector2f origin, sf::Vector2f position, sf:
 void placeCorners(sf::Vector2f origin, sf::Vector2f position, sf::Vector2f scale, float width, float height,
                   sf::Vector2f (&corners)[4]);
 
+// The same placement in two parts, so that pictures of one size, anchor and scale share the first:
+// the library's corner is (m00 * x + m01 * y) + m02, and m02 is (the origin's part) + position.x
+// (likewise for y), so both parts in brackets can be computed once, in the library's order, and
+// each picture pays two additions a corner and two for its position.
+struct PlacedShape {
+    sf::Vector2f offsets[4];  // m00 * x + m01 * y, m10 * x + m11 * y of each corner
+    sf::Vector2f shift;       // the translation without the position
+};
+PlacedShape placedShape(sf::Vector2f origin, sf::Vector2f scale, float width, float height);
+void placeCorners(const PlacedShape& shape, sf::Vector2f position, sf::Vector2f (&corners)[4]);
+
 class SpriteBatch final : public SpriteSink {
 public:
     // Starts gathering for the target in its current view, which must stay set until the last
@@ -58,6 +69,14 @@ private:
         float left, top, right, bottom;
         bool crossesTheEdge;
     };
+    // What every picture of one sheet rectangle, anchor and scale shares, kept for the next.
+    struct Shape {
+        sf::IntRect rect;  // mirrored
+        std::int16_t ax, ay;
+        std::uint32_t sx, sy;  // the scale's bits: a zero of the other sign is another scale
+        PlacedShape placed;
+        sf::Vector2f texCoords[4];
+    };
     struct Run {
         const sf::Texture* texture;
         std::size_t first, count;  // pictures
@@ -72,6 +91,13 @@ private:
         std::uint8_t x0, x1, y0, y1;
     };
 
+    float visibleRight() const { return mVisible.left + mVisible.width; }
+    float visibleBottom() const { return mVisible.top + mVisible.height; }
+    void makeRoom();
+    const Shape& shapeOf(const SpritePicture& picture, std::uint32_t flip, float sx, float sy);
+    const Shape& newShape(sf::IntRect rect, const SpritePicture& picture, std::uint32_t sxBits,
+                          std::uint32_t syBits, float sx, float sy);
+    Box boxOf(const sf::Vector2f (&corners)[4]) const;
     void partsOf(const Run& run);
     // Draws the run's triangles part after part.
     void drawParted(const Run& run, const sf::RenderStates& states);
@@ -81,9 +107,12 @@ private:
     // Pictures are written in place over the ones an earlier frame left: only the first mCount
     // are gathered, so a frame constructs no vertex once the arrays have grown to their size.
     std::vector<sf::Vertex> mVertices;  // six a picture
-    std::vector<Box> mBoxes;
+    std::size_t mRoom = 0;              // pictures mVertices holds
     std::size_t mCount = 0;
+    Shape mShape{};
+    bool mHasShape = false;
     std::vector<Run> mRuns;
+    std::vector<Box> mBoxes;  // of a parted run's pictures
     std::vector<Part> mParts;
     std::vector<CellSpan> mSpans;
     std::vector<Part> mCells;

@@ -15,6 +15,11 @@ void drawPicture(sf::RenderTarget& target, const sf::Texture& texture, const Spr
                  std::uint32_t flip, float x, float y, float sx, float sy);
 
 // The sheet rectangle read for a picture with these flip bits: a mirrored axis runs backwards.
-sf::IntRect mirroredRect(sf::IntRect rect, std::uint32_t flip);
+inline sf::IntRect mirroredRect(sf::IntRect rect, std::uint32_t flip) {
+    if (flip & Sprite::FLIP_X) rect = sf::IntRect(rect.left + rect.width, rect.top, -rect.width, rect.height);
+    if (flip & Sprite::FLIP_Y)
+        rect = sf::IntRect(rect.left, rect.top + rect.height, rect.width, -rect.height);
+    return rect;
+}
 
 }  // namespace zb

@@ -71,21 +71,26 @@ void SpriteSystem::renderSprites(SpriteSink& sink, float sx, float sy,
     // The id of no sprite, for which getSprite gives null.
     unsigned spriteId = InvalidID;
     const Sprite* sprite = nullptr;
+    int frame = 0;
+    bool hasPicture = false;  // for spriteId in that frame
+    SpritePicture picture;
     unsigned textureId = InvalidID;
     const sf::Texture* texture = nullptr;  // null until the first picture's sheet is looked up
     for (const SpriteAnchor& anchor : anchors) {
         const SpriteDriver& driver = lookup(anchor.handle)->driver;
-        if (driver.sprite != spriteId) {
-            spriteId = driver.sprite;
-            sprite = mSprites->getSprite(spriteId);
+        if (driver.sprite != spriteId || driver.frame != frame) {
+            if (driver.sprite != spriteId) {
+                spriteId = driver.sprite;
+                sprite = mSprites->getSprite(spriteId);
+            }
+            frame = driver.frame;
+            hasPicture = sprite && pictureOf(*sprite, frame, picture);
+            if (hasPicture && (!texture || picture.texture != textureId)) {
+                textureId = picture.texture;
+                texture = mTextures->get(textureId);
+            }
         }
-        SpritePicture picture;
-        if (!sprite || !pictureOf(*sprite, driver.frame, picture)) continue;
-        if (!texture || picture.texture != textureId) {
-            textureId = picture.texture;
-            texture = mTextures->get(textureId);
-        }
-        sink.picture(*texture, picture, sprite->flip, anchor.x, anchor.y, sx, sy);
+        if (hasPicture) sink.picture(*texture, picture, sprite->flip, anchor.x, anchor.y, sx, sy);
     }
 }
 

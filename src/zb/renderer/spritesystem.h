@@ -53,7 +53,8 @@ public:
     // The same, sent to `sink` instead of straight into the window.
     void renderSprite(SpriteSink& sink, float sx, float sy, float x, float y, unsigned handle);
     // Each record at its anchor in turn, as renderSprite to `sink` draws them one by one; a sprite
-    // and its sheet are looked up once for a run of records that show the same one.
+    // and its sheet are looked up once for a run of records that show the same one, its picture
+    // once for a run that show it in the same frame.
     void renderSprites(SpriteSink& sink, float sx, float sy, const std::vector<SpriteAnchor>& anchors);
     // Not available: a call is fatal.
     void debugRenderAll(int, int, int, bool);

@@ -158,6 +158,35 @@ TEST_F(SpriteBatchTest, PicturesLandOnTheSamePixelsAsOneSpriteEach) {
     EXPECT_EQ(differing(pictures), 0u);
 }
 
+// One sheet rectangle after another with another anchor, scale or mirroring each time than the
+// picture before: what pictures of one rectangle share is worked out once, and none may take its
+// neighbour's.
+TEST_F(SpriteBatchTest, PicturesOfOneRectangleKeepTheirOwnAnchorScaleAndMirroring) {
+    const zb::SpritePicture p = picture(2, 1, 7, 6, 3, 2);
+    zb::SpritePicture otherX = p, otherY = p;
+    otherX.ax = 5;
+    otherY.ay = 4;
+    const struct {
+        const zb::SpritePicture& picture;
+        std::uint32_t flip;
+        float sx, sy;
+    } shapes[] = {
+        // Each differs from the one before in one thing only.
+        {p, 0, 0.5f, 0.5f},     {otherX, 0, 0.5f, 0.5f},
+        {p, 0, 0.5f, 0.5f},     {otherY, 0, 0.5f, 0.5f},
+        {p, 0, 0.5f, 0.5f},     {p, 0, 0.75f, 0.5f},
+        {p, 0, 0.75f, 0.25f},   {p, zb::Sprite::FLIP_X, 0.75f, 0.25f},
+        {p, 0, 0.75f, 0.25f},   {p, 0, -0.75f, 0.25f},
+        {p, 0, -0.75f, -0.25f}, {p, zb::Sprite::FLIP_Y, -0.75f, -0.25f},
+    };
+    std::vector<Placed> pictures;
+    for (const auto& shape : shapes) {
+        float x = -14.0f + 2.9f * static_cast<float>(pictures.size());
+        pictures.push_back({0, shape.picture, shape.flip, x, -4.0f, shape.sx, shape.sy});
+    }
+    EXPECT_EQ(differing(pictures), 0u);
+}
+
 TEST_F(SpriteBatchTest, ARunLastsWhileTheTextureStays) {
     const zb::SpritePicture p = picture(0, 0, 4, 4, 2, 2);
     const struct {

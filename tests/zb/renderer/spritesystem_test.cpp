@@ -180,8 +180,9 @@ public:
     std::vector<Sent> sent;
 };
 
-// Runs of one sprite and sprites changing from record to record, on two sheets, one mirrored, one
-// animated at another frame, a frameless animation and an id naming no sprite between them.
+// Runs of one sprite, in one frame and in frames changing from record to record, and sprites
+// changing from record to record, on two sheets, one mirrored, a frameless animation and an id
+// naming no sprite between them.
 TEST_F(SpriteSystemTest, ManyRecordsAtOnceAreSentAsEachAlone) {
     kit.sheet("other.png", testSheet());
     unsigned walking = animation("walking", true, 4);
@@ -190,13 +191,15 @@ TEST_F(SpriteSystemTest, ManyRecordsAtOnceAreSentAsEachAlone) {
     unsigned mirrored = kit.sprite("{name='mirrored', copy_sprite='still', transform=1}");
     unsigned empty = animation("empty", true, 0);
     std::vector<zb::SpriteAnchor> anchors;
-    for (unsigned sprite : {walking, walking, still, 77u, still, walking, mirrored, empty, walking, still})
+    for (unsigned sprite :
+         {walking, walking, walking, walking, still, 77u, still, walking, mirrored, empty, walking, still})
         anchors.push_back({withSprite(sprite), 1.5f * static_cast<float>(anchors.size()), -2.25f});
     frame(0.6);
+    for (int record : {1, 3}) driver(anchors[record].handle).frame = 3;
     RecordingSink together, alone;
     system.renderSprites(together, 0.125f, 0.5f, anchors);
     for (const zb::SpriteAnchor& a : anchors) system.renderSprite(alone, 0.125f, 0.5f, a.x, a.y, a.handle);
-    EXPECT_EQ(alone.sent.size(), 8u) << "no picture for the id naming none and the frameless animation";
+    EXPECT_EQ(alone.sent.size(), 10u) << "no picture for the id naming none and the frameless animation";
     EXPECT_TRUE(together.sent == alone.sent);
 }
 
