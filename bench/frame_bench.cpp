@@ -354,11 +354,6 @@ void reportMedian(benchmark::State& state, const char* name, std::vector<double>
     state.counters[name] = values[values.size() / 2];
 }
 
-// The median of the page faults taken per iteration, as the counter "page_faults".
-void reportPageFaults(benchmark::State& state, std::vector<double> faults) {
-    reportMedian(state, "page_faults", std::move(faults));
-}
-
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     FrameSamples samples;
     std::vector<double> faults;
@@ -373,7 +368,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         game.reset();
     }
     samples.report(state, "");
-    reportPageFaults(state, faults);
+    reportMedian(state, "page_faults", faults);
 }
 
 // Baseline of the start-up: the window alone, opened and shown once.
@@ -391,7 +386,7 @@ void BM_WindowToFirstEmptyFrame(benchmark::State& state) {
         faults.push_back(static_cast<double>(minorPageFaults() - before));
         window.reset();
     }
-    reportPageFaults(state, faults);
+    reportMedian(state, "page_faults", faults);
 }
 
 double monotonicSeconds() {
@@ -470,7 +465,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
     }
     reportMedian(state, "libraries_ms", libraries);
     reportMedian(state, "cpu_ms", cpu);
-    reportPageFaults(state, faults);
+    reportMedian(state, "page_faults", faults);
 }
 
 // A frame that draws nothing: the same window, cleared and displayed.
