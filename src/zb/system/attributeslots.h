@@ -14,6 +14,7 @@
 // type throws boost::bad_get where the map lookup would, and an empty slot falls back to the map
 // lookup itself, which creates an absent attribute.
 #include <cstddef>
+#include <cstdint>
 
 #include "zb/system/attributevalue.h"
 #include "zb/system/entity.h"
@@ -35,13 +36,13 @@ struct AttributeSlots {
         owner = &entity;
     }
 
-    // Asks the cache for the values' nodes ahead of their use; reads nothing, so even stale or
-    // null slots are harmless.
+    // Asks the cache for the values ahead of their use; reads nothing, so even stale or null
+    // slots are harmless.
     void prefetch() const {
-        for (AttributeValue* v : values) __builtin_prefetch(v, 1);
+        for (AttributeValue* v : values) prefetchValue(v);
     }
-    // The same for one slot's node.
-    void prefetch(std::size_t slot) const { __builtin_prefetch(values[slot], 1); }
+    // The same for one slot's value.
+    void prefetch(std::size_t slot) const { prefetchValue(values[slot]); }
 
     void clear() { owner = nullptr; }
 
@@ -49,6 +50,16 @@ struct AttributeSlots {
     // the attribute was absent, and the caller then goes through the map.
     AttributeValue* valueOf(const Entity& entity, std::size_t slot) const {
         return owner == &entity ? values[slot] : nullptr;
+    }
+
+private:
+    // A value's storage comes first and the index of its alternative last, and the two often lie
+    // in two cache lines: both are asked for. The end is found without pointer arithmetic, which
+    // a null slot would not allow.
+    static void prefetchValue(const AttributeValue* v) {
+        std::uintptr_t last = reinterpret_cast<std::uintptr_t>(v) + sizeof(AttributeValue) - 1;
+        __builtin_prefetch(v, 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(last), 1);
     }
 };
 
