@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <functional>
 
+#include "zbtest/backdrop.h"
+
 namespace {
 
 const unsigned SIZE = 96;
@@ -16,15 +18,7 @@ sf::Texture textureOf(const sf::Image& image) {
     return texture;
 }
 
-// A backdrop of many red and green levels, for blending to read from.
-sf::Image backdrop() {
-    sf::Image image;
-    image.create(SIZE, SIZE);
-    for (unsigned y = 0; y < SIZE; ++y)
-        for (unsigned x = 0; x < SIZE; ++x)
-            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(2 * x), static_cast<sf::Uint8>(3 * y), 77));
-    return image;
-}
+sf::Image backdrop() { return zbtest::gradientBackdrop(SIZE, 2, 3); }
 
 // Wholly clear and wholly opaque texels in a scatter, the clear ones in colours of their own that
 // must never show, the opaque ones black and white among others.

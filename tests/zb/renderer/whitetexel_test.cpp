@@ -7,20 +7,16 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include "zb/renderer/opaquedrawing.h"
+#include "zbtest/backdrop.h"
 
 namespace {
 
 const unsigned SIZE = 64;
 
-// A backdrop of every red and green level, with some blue, for blending to read from.
+// Red and green levels four apart.
 sf::Texture backdrop() {
-    sf::Image image;
-    image.create(SIZE, SIZE);
-    for (unsigned y = 0; y < SIZE; ++y)
-        for (unsigned x = 0; x < SIZE; ++x)
-            image.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(4 * x), static_cast<sf::Uint8>(4 * y), 77));
     sf::Texture texture;
-    texture.loadFromImage(image);
+    texture.loadFromImage(zbtest::gradientBackdrop(SIZE, 4, 4));
     return texture;
 }
 
